@@ -1,0 +1,53 @@
+// The one seam between the console operations and what stands in for the
+// PC's DOS and BIOS: the host machine in real runs, a scripted one in tests.
+#pragma once
+
+#include <cstdint>
+#include <cstdlib>
+
+#include "page.hpp"
+
+namespace console::platform {
+
+class Machine {
+public:
+    Machine() = default;
+    Machine(const Machine&) = delete;
+    Machine& operator=(const Machine&) = delete;
+    virtual ~Machine() = default;
+
+    virtual Page& page() = 0;
+
+    // One byte of standard output: the console's teletype effect, or the
+    // byte itself when standard output is redirected.
+    virtual void write_output(std::uint8_t c) = 0;
+
+    // True when a console break waits: a Ctrl-C among the keys not yet read,
+    // or an interrupt signal.
+    virtual bool break_pending() = 0;
+
+    // Waits for the next key and takes it.
+    virtual std::uint8_t take_key() = 0;
+
+    // Discards every key that waits.
+    virtual void discard_keys() = 0;
+
+    // Ends the program with code; never comes back.
+    [[noreturn]] void end_program(std::uint8_t code) {
+        end(code);
+        std::abort(); // an end() that returned is a broken machine
+    }
+
+protected:
+    // Ends the program; must not return.
+    virtual void end(std::uint8_t code) = 0;
+};
+
+// The machine the operations act on; set for the length of a run.
+Machine& machine();
+void install(Machine* machine);
+
+// Return code of a program ended by the console break.
+inline constexpr std::uint8_t break_exit_code = 130;
+
+} // namespace console::platform

@@ -1,0 +1,76 @@
+// Page 0 of the text screen: 80x25 cells of a CP437 character and an
+// attribute, the cursor position and the cursor shape.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace console::platform {
+
+inline constexpr std::uint8_t page_rows = 25;
+inline constexpr std::uint8_t page_columns = 80;
+inline constexpr std::uint8_t blank = ' ';
+inline constexpr std::uint8_t normal_attribute = 0x07;
+
+struct Cell {
+    std::uint8_t character = blank;
+    std::uint8_t attribute = normal_attribute;
+    friend bool operator==(const Cell&, const Cell&) = default;
+};
+
+struct CursorShape {
+    std::uint8_t start_line = 6;
+    std::uint8_t end_line = 7;
+    bool off = false;
+    friend bool operator==(const CursorShape&, const CursorShape&) = default;
+};
+
+class Page {
+public:
+    using Row = std::array<Cell, page_columns>;
+
+    [[nodiscard]] const Cell& cell(std::uint8_t row, std::uint8_t column) const {
+        return rows_[row][column];
+    }
+    [[nodiscard]] const Row& row(std::uint8_t row) const { return rows_[row]; }
+
+    [[nodiscard]] std::uint8_t cursor_row() const { return cursor_row_; }
+    [[nodiscard]] std::uint8_t cursor_column() const { return cursor_column_; }
+    [[nodiscard]] bool cursor_on_page() const {
+        return cursor_row_ < page_rows && cursor_column_ < page_columns;
+    }
+    // Any pair is taken, also one outside the page.
+    void set_cursor(std::uint8_t row, std::uint8_t column) {
+        cursor_row_ = row;
+        cursor_column_ = column;
+    }
+
+    [[nodiscard]] CursorShape cursor_shape() const { return shape_; }
+    void set_cursor_shape(CursorShape shape) { shape_ = shape; }
+
+    // The character under the cursor; a blank outside the page.
+    [[nodiscard]] std::uint8_t read_cell() const {
+        return cursor_on_page() ? rows_[cursor_row_][cursor_column_].character : blank;
+    }
+    // Stores c as a character, attribute kept; nothing outside the page.
+    void put_cell(std::uint8_t c) {
+        if (cursor_on_page()) {
+            rows_[cursor_row_][cursor_column_].character = c;
+        }
+    }
+
+    // Console output of one character by the PC's teletype rules.
+    void teletype(std::uint8_t c);
+
+private:
+    void advance();
+    void line_feed();
+    void scroll_up();
+
+    std::array<Row, page_rows> rows_{};
+    std::uint8_t cursor_row_ = 0;
+    std::uint8_t cursor_column_ = 0;
+    CursorShape shape_{};
+};
+
+} // namespace console::platform

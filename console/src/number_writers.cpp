@@ -1,0 +1,54 @@
+#include <array>
+
+#include "console/console.hpp"
+
+namespace console {
+
+namespace {
+
+constexpr std::uint8_t digit_zero = '0';
+constexpr std::array<char, 16> hex_digits{'0', '1', '2', '3', '4', '5', '6', '7',
+                                          '8', '9', 'A', 'B', 'C', 'D', 'E', 'F'};
+
+// Digits of value, least significant first, at least min_digits of them.
+// A value wider than its width keeps all its digits rather than being cut.
+void write_decimal(std::uint16_t value, std::uint8_t min_digits) {
+    std::array<std::uint8_t, 5> digits{};
+    std::uint8_t count = 0;
+    do {
+        digits[count++] = static_cast<std::uint8_t>(value % 10);
+        value /= 10;
+    } while (value != 0 || count < min_digits);
+    while (count > 0) {
+        write_digit(digits[--count]);
+    }
+}
+
+} // namespace
+
+void write_digit(std::uint8_t d) { write_char(static_cast<std::uint8_t>(digit_zero + d)); }
+
+void write_decimal_fixed(std::uint16_t value, std::uint8_t width) { write_decimal(value, width); }
+
+void write_decimal_trimmed(std::uint8_t value) { write_decimal(value, 1); }
+
+void write_hex_byte(std::uint8_t v) {
+    write_char(hex_digits[v >> 4]);
+    write_char(hex_digits[v & 0x0F]);
+    write_char('h');
+}
+
+void write_octal_byte(std::uint8_t v) {
+    write_digit(v >> 6);
+    write_digit((v >> 3) & 7);
+    write_digit(v & 7);
+    write_char('o');
+}
+
+void write_binary_byte(std::uint8_t v) {
+    for (int bit = 7; bit >= 0; --bit) {
+        write_char(((v >> bit) & 1) != 0 ? '1' : '0');
+    }
+}
+
+} // namespace console
