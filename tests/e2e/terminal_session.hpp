@@ -1,0 +1,75 @@
+// End-to-end harness: starts an executable in an 80x25 pseudo-terminal,
+// types keys into it and reads its screen back through libvterm.
+#pragma once
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace e2e {
+
+using namespace std::chrono_literals;
+
+struct SessionOptions {
+    std::vector<std::string> argv;            // argv[0] is the executable's path
+    std::string term = "xterm-256color";
+    std::string locale = "C.UTF-8";           // LANG and LC_ALL of the child
+    int rows = 25;
+    int columns = 80;
+    std::optional<std::string> stdout_path;   // standard output to this file instead
+    std::optional<std::string> stdin_path;    // standard input from this file instead
+};
+
+struct Position {
+    int row = 0;
+    int column = 0;
+    friend bool operator==(const Position&, const Position&) = default;
+};
+
+struct ExitStatus {
+    int code = -1;   // exit code, or -1 when ended by a signal
+    int signal = 0;  // the signal that ended it, or 0
+};
+
+class TerminalSession {
+public:
+    explicit TerminalSession(SessionOptions options);
+    ~TerminalSession(); // kills the child if it still runs
+    TerminalSession(const TerminalSession&) = delete;
+    TerminalSession& operator=(const TerminalSession&) = delete;
+
+    void type(std::string_view bytes);
+    void resize(int rows, int columns);
+    void send_signal(int signal);
+    void close_master();
+
+    // Feeds the terminal's output to the emulator until done() holds or the
+    // time runs out; returns whether it held.
+    bool wait_until(const std::function<bool()>& done, std::chrono::milliseconds timeout = 2s);
+    bool wait_for_text(std::string_view text, std::chrono::milliseconds timeout = 2s);
+    // Keeps feeding output until none arrives for quiet.
+    void settle(std::chrono::milliseconds quiet = 100ms);
+
+    // The emulator's screen: row text in UTF-8 with trailing blanks trimmed.
+    [[nodiscard]] std::string row_text(int row) const;
+    [[nodiscard]] std::string screen_text() const; // every row, for failure messages
+    [[nodiscard]] Position cursor() const;
+    [[nodiscard]] bool cursor_visible() const;
+    [[nodiscard]] bool alternate_screen() const;
+    // Every byte the terminal received so far.
+    [[nodiscard]] const std::string& received() const;
+
+    // Waits for the child to end, feeding its output meanwhile.
+    std::optional<ExitStatus> wait_exit(std::chrono::milliseconds timeout = 2s);
+    // The pseudo-terminal's modes now equal those it had before the child started.
+    [[nodiscard]] bool modes_restored() const;
+
+private:
+    struct Impl;
+    Impl* impl_;
+};
+
+} // namespace e2e
