@@ -1,0 +1,6 @@
+#include "console/host.hpp"
+#include "fibonacci.hpp"
+
+int main() {
+    console::run_on_host("fibonacci", fibonacci::run);
+}

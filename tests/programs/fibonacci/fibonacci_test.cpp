@@ -1,0 +1,135 @@
+#include "fibonacci.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "testing/scripted_machine.hpp"
+
+namespace {
+
+using console::testing::Key;
+using console::testing::Keys;
+using console::testing::keys;
+using ProgramRun = console::testing::Run;
+using console::testing::Script;
+
+constexpr std::string_view prompt = "Inserisci un numero compreso tra 3 e 9: ";
+
+ProgramRun run_fibonacci(Keys script_keys) {
+    Script script;
+    script.keys = std::move(script_keys);
+    script.program_name = "fibonacci";
+    return console::testing::run(fibonacci::run, script);
+}
+
+Keys codes(std::initializer_list<std::uint8_t> list) {
+    Keys result;
+    for (const std::uint8_t code : list) {
+        result.push_back(Key{code, false});
+    }
+    return result;
+}
+
+TEST(FibonacciExample, WritesTheExampleBytesAndEndsWithZero) {
+    const ProgramRun run = run_fibonacci(keys("8x"));
+    EXPECT_EQ(run.output,
+              "Inserisci un numero compreso tra 3 e 9: 8\r\nR = 21\n\rpress any key...x");
+    EXPECT_EQ(run.return_code, 0);
+    EXPECT_EQ(run.error, "");
+    EXPECT_EQ(run.keys_left, 0U);
+}
+
+TEST(FibonacciExample, LeavesTheExampleScreen) {
+    const ProgramRun run = run_fibonacci(keys("8x"));
+    EXPECT_EQ(run.row_text(0), "Inserisci un numero compreso tra 3 e 9: 8");
+    EXPECT_EQ(run.row_text(1), "R = 21");
+    EXPECT_EQ(run.row_text(2), "press any key...x");
+    for (std::uint8_t row = 3; row < console::platform::page_rows; ++row) {
+        EXPECT_EQ(run.row_text(row), "") << "row " << int{row};
+    }
+    EXPECT_EQ(run.page.cursor_row(), 2);
+    EXPECT_EQ(run.page.cursor_column(), 17);
+}
+
+struct TermCase {
+    std::uint8_t key;
+    char echoed;
+    const char* digits;
+};
+
+class FibonacciTerms : public ::testing::TestWithParam<TermCase> {};
+
+TEST_P(FibonacciTerms, WritesTheTermInTwoDigitsBetweenItsLineEnds) {
+    const TermCase& c = GetParam();
+    const ProgramRun run = run_fibonacci(codes({c.key}) + keys("x"));
+    EXPECT_EQ(run.output,
+              std::string(prompt) + c.echoed + "\r\nR = " + c.digits + "\n\rpress any key...x");
+    EXPECT_EQ(run.return_code, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryN, FibonacciTerms,
+                         ::testing::Values(TermCase{'3', '3', "02"}, TermCase{'4', '4', "03"},
+                                           TermCase{'5', '5', "05"}, TermCase{'6', '6', "08"},
+                                           TermCase{'7', '7', "13"}, TermCase{'8', '8', "21"},
+                                           TermCase{'9', '9', "34"}));
+
+// A code with bit 7 set counts as the digit below it, and that digit is echoed.
+INSTANTIATE_TEST_SUITE_P(BitSevenKeys, FibonacciTerms,
+                         ::testing::Values(TermCase{128 + '3', '3', "02"},
+                                           TermCase{128 + '6', '6', "08"},
+                                           TermCase{128 + '9', '9', "34"}));
+
+TEST(FibonacciEntry, RefusedKeysLeaveNoTraceAndTheWaitGoesOn) {
+    const Keys refused =
+        codes({'0', '1', '2', ':', 'a', 'A', 13, 27, 8, 128 + '2', 128 + ':', 255, 0, 0x3B});
+    const ProgramRun run = run_fibonacci(refused + keys("7x"));
+    EXPECT_EQ(run.output, std::string(prompt) + "7\r\nR = 13\n\rpress any key...x");
+    EXPECT_EQ(run.return_code, 0);
+    EXPECT_EQ(run.bells, 0U);
+}
+
+TEST(FibonacciEntry, CtrlCAtThePromptIsDroppedLikeAnyRefusedKey) {
+    const ProgramRun run =
+        run_fibonacci(codes({console::testing::ctrl_c, console::testing::ctrl_c}) + keys("9x"));
+    EXPECT_EQ(run.output, std::string(prompt) + "9\r\nR = 34\n\rpress any key...x");
+    EXPECT_EQ(run.return_code, 0);
+}
+
+TEST(FibonacciEntry, CodeAfterAnExtendedKeysZeroIsTestedLikeAnyOther) {
+    // Alt+F10's scan code 71h is q; 0B5h, bit 7 cleared, is the digit 5.
+    const ProgramRun run = run_fibonacci(codes({0, 0x71, 0, 0xB5}) + keys("x"));
+    EXPECT_EQ(run.output, std::string(prompt) + "5\r\nR = 05\n\rpress any key...x");
+}
+
+TEST(FibonacciClosing, AnyFinalKeyIsEchoedAndEndsWithZero) {
+    const ProgramRun run = run_fibonacci(keys("3") + codes({'9'}));
+    EXPECT_EQ(run.output, std::string(prompt) + "3\r\nR = 02\n\rpress any key...9");
+    EXPECT_EQ(run.return_code, 0);
+}
+
+struct EndCase {
+    const char* name;
+    const char* keys;
+    std::string output;
+};
+
+class FibonacciInputEnded : public ::testing::TestWithParam<EndCase> {};
+
+TEST_P(FibonacciInputEnded, EndsWithOneKeepingEveryByteWritten) {
+    const EndCase& c = GetParam();
+    const ProgramRun run = run_fibonacci(keys(c.keys));
+    EXPECT_EQ(run.output, c.output);
+    EXPECT_EQ(run.return_code, 1);
+    EXPECT_EQ(run.error, "fibonacci: input ended\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MidEntry, FibonacciInputEnded,
+    ::testing::Values(EndCase{"at_prompt", "", std::string(prompt)},
+                      EndCase{"after_refused_keys", "12a", std::string(prompt)},
+                      EndCase{"at_final_key", "8",
+                              std::string(prompt) + "8\r\nR = 21\n\rpress any key..."}),
+    [](const ::testing::TestParamInfo<EndCase>& info) { return info.param.name; });
+
+} // namespace
