@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "terminal_session.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int screen_rows = 25;
+
+const std::string example_screen[] = {
+    "Inserire numero [1-5]: 2",   "Inserire il valore n.1: 05", "Inserire il valore n.2: 99",
+    "00000101 11111010 11111011", "01100011 10011100 10011101", "00001010 11110101 11110110",
+    "11000110 00111001 00111010", "press any key...x",
+};
+constexpr int example_rows = static_cast<int>(std::size(example_screen));
+
+e2e::SessionOptions on_terminal() {
+    e2e::SessionOptions options;
+    options.argv = {PROGRAM_PATH};
+    return options;
+}
+
+bool wait_for_row(e2e::TerminalSession& session, int row, std::string_view text) {
+    return session.wait_until([&] { return session.row_text(row) == text; });
+}
+
+// Plays the example up to the closing text; the final key is the caller's.
+void play_example_until_final_key(e2e::TerminalSession& session) {
+    ASSERT_TRUE(wait_for_row(session, 0, "Inserire numero [1-5]:")) << session.screen_text();
+    session.type("2");
+    ASSERT_TRUE(wait_for_row(session, 1, "Inserire il valore n.1:")) << session.screen_text();
+    session.type("05");
+    ASSERT_TRUE(wait_for_row(session, 2, "Inserire il valore n.2:")) << session.screen_text();
+    session.type("99");
+    ASSERT_TRUE(wait_for_row(session, 7, "press any key...")) << session.screen_text();
+}
+
+TEST(ComplementOnTerminal, ShowsTheExampleScreenRowByRow) {
+    e2e::TerminalSession session(on_terminal());
+    play_example_until_final_key(session);
+    session.settle();
+    for (int row = 0; row < example_rows - 1; ++row) {
+        EXPECT_EQ(session.row_text(row), example_screen[row]) << session.screen_text();
+    }
+    EXPECT_EQ(session.row_text(example_rows - 1), "press any key...");
+    for (int row = example_rows; row < screen_rows; ++row) {
+        EXPECT_EQ(session.row_text(row), "") << session.screen_text();
+    }
+    EXPECT_EQ(session.cursor(), (e2e::Position{7, 16}));
+    EXPECT_TRUE(session.alternate_screen());
+
+    session.type("x");
+    ASSERT_TRUE(session.wait_exit().has_value()) << session.screen_text();
+}
+
+TEST(ComplementOnTerminal, LeavesTheFinalPageOnTheMainScreen) {
+    e2e::TerminalSession session(on_terminal());
+    play_example_until_final_key(session);
+    session.type("x");
+    const auto status = session.wait_exit();
+    ASSERT_TRUE(status.has_value()) << session.screen_text();
+    EXPECT_EQ(status->code, 0);
+    session.settle();
+    EXPECT_FALSE(session.alternate_screen());
+    for (int row = 0; row < example_rows; ++row) {
+        EXPECT_EQ(session.row_text(row), example_screen[row]) << session.screen_text();
+    }
+    EXPECT_TRUE(session.modes_restored());
+}
+
+TEST(ComplementOnTerminal, TypedCharacterAbove127IsRefused) {
+    // The box-drawing glyph is code B3h, whose low seven bits are the digit 3.
+    e2e::TerminalSession session(on_terminal());
+    ASSERT_TRUE(wait_for_row(session, 0, "Inserire numero [1-5]:")) << session.screen_text();
+    session.type("\u2502");
+    session.settle();
+    EXPECT_EQ(session.row_text(0), "Inserire numero [1-5]:");
+    session.type("1");
+    EXPECT_TRUE(wait_for_row(session, 1, "Inserire il valore n.1:")) << session.screen_text();
+    EXPECT_EQ(session.row_text(0), "Inserire numero [1-5]: 1");
+}
+
+struct PipedRun {
+    int code = -1;
+    std::string output;
+    std::string error;
+};
+
+std::string file_text(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// Runs printf '%s' KEYS | PROGRAM > out 2> err in the pseudo-terminal.
+PipedRun run_piped(std::string_view keys) {
+    std::string directory_template =
+        (std::filesystem::temp_directory_path() / "complement_e2e_XXXXXX").string();
+    const std::filesystem::path directory = ::mkdtemp(directory_template.data());
+    const std::filesystem::path out = directory / "out";
+    const std::filesystem::path err = directory / "err";
+
+    e2e::SessionOptions options;
+    options.argv = {"/bin/sh", "-c",
+                    "printf '%s' '" + std::string(keys) + "' | '" PROGRAM_PATH "' > '" +
+                        out.string() + "' 2> '" + err.string() + "'"};
+    e2e::TerminalSession session(options);
+    const auto status = session.wait_exit();
+
+    PipedRun run{status ? status->code : -1, file_text(out), file_text(err)};
+    std::filesystem::remove_all(directory);
+    return run;
+}
+
+TEST(ComplementPiped, KeysFromAPipeGiveTheExampleBytes) {
+    const PipedRun run = run_piped("20599x");
+    EXPECT_EQ(run.output, "Inserire numero [1-5]: 2"
+                          "\r\nInserire il valore n.1: 05"
+                          "\r\nInserire il valore n.2: 99"
+                          "\n\r00000101 11111010 11111011"
+                          "\n\r01100011 10011100 10011101"
+                          "\n\r00001010 11110101 11110110"
+                          "\n\r11000110 00111001 00111010"
+                          "\r\npress any key...x");
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.error, "");
+}
+
+TEST(ComplementPiped, InputEndingMidEntryKeepsTheBytesAndReturnsOne) {
+    const PipedRun run = run_piped("20");
+    EXPECT_EQ(run.output, "Inserire numero [1-5]: 2\r\nInserire il valore n.1: 0");
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.error, "complement: input ended\n");
+}
+
+} // namespace

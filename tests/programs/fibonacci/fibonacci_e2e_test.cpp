@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "terminal_session.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int screen_rows = 25;
+constexpr std::string_view prompt_row = "Inserisci un numero compreso tra 3 e 9:";
+
+e2e::SessionOptions on_terminal() {
+    e2e::SessionOptions options;
+    options.argv = {PROGRAM_PATH};
+    return options;
+}
+
+bool wait_for_row(e2e::TerminalSession& session, int row, std::string_view text) {
+    return session.wait_until([&] { return session.row_text(row) == text; });
+}
+
+TEST(FibonacciOnTerminal, ShowsTheExampleScreenRowByRow) {
+    e2e::TerminalSession session(on_terminal());
+    ASSERT_TRUE(wait_for_row(session, 0, prompt_row)) << session.screen_text();
+    EXPECT_EQ(session.cursor(), (e2e::Position{0, 40}));
+    session.type("8");
+    ASSERT_TRUE(wait_for_row(session, 2, "press any key...")) << session.screen_text();
+    session.settle();
+    EXPECT_EQ(session.row_text(0), "Inserisci un numero compreso tra 3 e 9: 8");
+    EXPECT_EQ(session.row_text(1), "R = 21");
+    for (int row = 3; row < screen_rows; ++row) {
+        EXPECT_EQ(session.row_text(row), "") << session.screen_text();
+    }
+    EXPECT_EQ(session.cursor(), (e2e::Position{2, 16}));
+    EXPECT_TRUE(session.alternate_screen());
+
+    session.type("x");
+    ASSERT_TRUE(wait_for_row(session, 2, "press any key...x")) << session.screen_text();
+    ASSERT_TRUE(session.wait_exit().has_value()) << session.screen_text();
+}
+
+TEST(FibonacciOnTerminal, LeavesTheFinalPageOnTheMainScreen) {
+    e2e::TerminalSession session(on_terminal());
+    ASSERT_TRUE(wait_for_row(session, 0, prompt_row)) << session.screen_text();
+    session.type("8");
+    ASSERT_TRUE(wait_for_row(session, 2, "press any key...")) << session.screen_text();
+    session.type("x");
+    const auto status = session.wait_exit();
+    ASSERT_TRUE(status.has_value()) << session.screen_text();
+    EXPECT_EQ(status->code, 0);
+    session.settle();
+    EXPECT_FALSE(session.alternate_screen());
+    EXPECT_EQ(session.row_text(0), "Inserisci un numero compreso tra 3 e 9: 8");
+    EXPECT_EQ(session.row_text(1), "R = 21");
+    EXPECT_EQ(session.row_text(2), "press any key...x");
+    EXPECT_TRUE(session.modes_restored());
+}
+
+TEST(FibonacciOnTerminal, CtrlCAtThePromptIsDroppedAndTheWaitGoesOn) {
+    e2e::TerminalSession session(on_terminal());
+    ASSERT_TRUE(wait_for_row(session, 0, prompt_row)) << session.screen_text();
+    session.type("\x03");
+    session.settle(200ms);
+    EXPECT_EQ(session.row_text(0), prompt_row);
+    session.type("9");
+    ASSERT_TRUE(wait_for_row(session, 1, "R = 34")) << session.screen_text();
+    session.type("x");
+    const auto status = session.wait_exit();
+    ASSERT_TRUE(status.has_value()) << session.screen_text();
+    EXPECT_EQ(status->code, 0);
+}
+
+TEST(FibonacciOnTerminal, TypedCharacterAbove127CountsAsTheDigitBelowIt) {
+    // The box-drawing glyph is code B8h: the digit 8 with bit 7 set.
+    e2e::TerminalSession session(on_terminal());
+    ASSERT_TRUE(wait_for_row(session, 0, prompt_row)) << session.screen_text();
+    session.type("\u2555");
+    ASSERT_TRUE(wait_for_row(session, 1, "R = 21")) << session.screen_text();
+    EXPECT_EQ(session.row_text(0), "Inserisci un numero compreso tra 3 e 9: 8");
+}
+
+struct PipedRun {
+    int code = -1;
+    std::string output;
+    std::string error;
+};
+
+std::string file_text(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// Runs printf '%s' KEYS | PROGRAM > out 2> err in the pseudo-terminal.
+PipedRun run_piped(std::string_view keys) {
+    std::string directory_template =
+        (std::filesystem::temp_directory_path() / "fibonacci_e2e_XXXXXX").string();
+    const std::filesystem::path directory = ::mkdtemp(directory_template.data());
+    const std::filesystem::path out = directory / "out";
+    const std::filesystem::path err = directory / "err";
+
+    e2e::SessionOptions options;
+    options.argv = {"/bin/sh", "-c",
+                    "printf '%s' '" + std::string(keys) + "' | '" PROGRAM_PATH "' > '" +
+                        out.string() + "' 2> '" + err.string() + "'"};
+    e2e::TerminalSession session(options);
+    const auto status = session.wait_exit();
+
+    PipedRun run{status ? status->code : -1, file_text(out), file_text(err)};
+    std::filesystem::remove_all(directory);
+    return run;
+}
+
+TEST(FibonacciPiped, KeysFromAPipeGiveTheExampleBytes) {
+    const PipedRun run = run_piped("8x");
+    EXPECT_EQ(run.output,
+              "Inserisci un numero compreso tra 3 e 9: 8\r\nR = 21\n\rpress any key...x");
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.error, "");
+}
+
+TEST(FibonacciPiped, InputEndingBeforeTheFinalKeyKeepsTheBytesAndReturnsOne) {
+    const PipedRun run = run_piped("18");
+    EXPECT_EQ(run.output,
+              "Inserisci un numero compreso tra 3 e 9: 8\r\nR = 21\n\rpress any key...");
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.error, "fibonacci: input ended\n");
+}
+
+} // namespace
