@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 
+#include "column_stream.hpp"
 #include "testing/scripted_machine.hpp"
 
 namespace {
@@ -24,7 +25,6 @@ constexpr int break_code = 130;
 // writes shows.
 void fill_with_x(console::platform::Page& page) {
     for (const std::uint8_t row : {std::uint8_t{0}, mark_row}) {
-        page.set_cursor(row, 0);
         for (std::uint8_t column = 0; column < console::platform::page_columns; ++column) {
             page.set_cursor(row, column);
             page.put_cell('x');
@@ -98,26 +98,13 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"rounds_later_only_blanks", 2 * (39 + 5 * 79), "x" + blanks(78) + "$", "01"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The digit stream of every step from the first: 39 down to 01, then 79 down
-// to 01 round after round.
-std::string digit_stream(std::size_t steps) {
-    std::string stream;
-    int column = 39;
-    for (std::size_t step = 0; step < steps; ++step) {
-        stream += static_cast<char>('0' + column / 10);
-        stream += static_cast<char>('0' + column % 10);
-        column = column == 1 ? 79 : column - 1;
-    }
-    return stream;
-}
-
 TEST(MarqueeRedirected, WritesTheColumnsAsOneStreamOfPairs) {
     const std::size_t steps = 39 + 3 * 79 + 10;
     const ProgramRun run = run_until_break(2 * steps, true);
     EXPECT_EQ(run.return_code, break_code);
     EXPECT_EQ(run.output.substr(0, 12), "393837363534");
     EXPECT_EQ(run.output.substr(2 * 36, 10), "0302017978") << "01 is followed by 79";
-    EXPECT_EQ(run.output, digit_stream(steps));
+    EXPECT_EQ(run.output, marquee_testing::column_stream(steps));
 }
 
 TEST(MarqueeRedirected, StillMovesTheMarkOnTheScreen) {
