@@ -1,15 +1,210 @@
+// The real machine: the page shown on the user's terminal, keys from
+// standard input, standard output as the console or as exact bytes.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
 
+#include "coarse_clock.hpp"
 #include "console/host.hpp"
+#include "display.hpp"
+#include "keyboard.hpp"
+#include "machine.hpp"
+#include "page_text.hpp"
+#include "signals.hpp"
+#include "standard_output.hpp"
+#include "terminal_modes.hpp"
+
+namespace console::platform {
+
+namespace {
+
+constexpr std::uint8_t bell = 7;
+constexpr std::uint8_t input_ended_code = 1;
+constexpr std::uint8_t output_failed_code = 1;
+constexpr std::int64_t frame_interval_ms = 20; // 50 frames a second while output runs
+
+// The terminal that shows the page: standard output, else standard input,
+// else the controlling terminal.
+int display_terminal() {
+    for (const int fd : {STDOUT_FILENO, STDIN_FILENO}) {
+        if (isatty(fd) != 0) {
+            return fd;
+        }
+    }
+    return ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+}
+
+class HostMachine final : public Machine {
+  public:
+    HostMachine(std::string_view name)
+        : name_(name), input_modes_(STDIN_FILENO),
+          keyboard_(STDIN_FILENO, input_modes_.is_terminal()), output_(STDOUT_FILENO) {}
+
+    void start() {
+        signals::install(&hand_back_after_crash);
+        if (const int fd = display_terminal(); fd >= 0) {
+            display_ = Display::open(fd);
+            if (!display_ && fd != STDOUT_FILENO && fd != STDIN_FILENO) {
+                ::close(fd);
+            }
+        }
+        console_ = display_ && display_->fd() == STDOUT_FILENO;
+        input_modes_.enter_raw();
+        present();
+    }
+
+    Page& page() override { return page_; }
+
+    void write_output(std::uint8_t c) override {
+        if (!console_) {
+            if (const int error = output_.put(c); error != 0) {
+                fail_output(error);
+            }
+            return;
+        }
+        page_.teletype(c);
+        if (c == bell) {
+            display_->ring_bell();
+        }
+        // While output runs with no key read, frames go out at a bounded rate.
+        if (const std::int64_t now = coarse_now_ms(); now >= next_frame_ms_) {
+            present();
+        }
+    }
+
+    bool break_pending() override {
+        act_on_signals();
+        return signals::interrupted() || keyboard_.ctrl_c_waiting();
+    }
+
+    std::uint8_t take_key() override {
+        while (!keyboard_.has_key()) {
+            act_on_signals();
+            if (signals::interrupted()) {
+                end_program(break_exit_code);
+            }
+            if (const int error = output_.flush(); error != 0) {
+                fail_output(error);
+            }
+            present();
+            const bool begun = keyboard_.sequence_begun();
+            switch (keyboard_.fill(begun ? Keyboard::escape_timeout_ms : -1)) {
+            case Fill::timed_out:
+                keyboard_.expire();
+                break;
+            case Fill::ended:
+                message_ = name_ + ": input ended\n";
+                end_program(input_ended_code);
+            case Fill::keys:
+            case Fill::woken:
+                break;
+            }
+        }
+        return keyboard_.take();
+    }
+
+    void discard_keys() override { keyboard_.discard(); }
+
+    // Hands the terminal back without a system call that is not
+    // async-signal-safe: a crash signal's handler runs this.
+    void hand_back_now() const noexcept {
+        input_modes_.restore();
+        if (display_) {
+            const std::string& sequence = display_->hand_back_sequence();
+            [[maybe_unused]] const ssize_t n =
+                ::write(display_->fd(), sequence.data(), sequence.size());
+            write_page_text(display_->fd(), page_, display_->utf8());
+        }
+    }
+
+  protected:
+    void end(std::uint8_t code) override {
+        if (const int error = output_.flush(); error != 0 && message_.empty()) {
+            message_ = output_message(error);
+            code = output_failed_code;
+        }
+        if (display_) {
+            present();
+            display_->close();
+            input_modes_.restore();
+            write_page_text(display_->fd(), page_, display_->utf8());
+        } else {
+            input_modes_.restore();
+        }
+        if (!message_.empty()) {
+            std::fputs(message_.c_str(), stderr);
+        }
+        std::fflush(stderr);
+        _exit(code); // no static destructors: this machine is one of them
+    }
+
+  private:
+    static void hand_back_after_crash() noexcept;
+
+    void present() {
+        if (display_) {
+            if (signals::take_resized()) {
+                display_->resize();
+            }
+            display_->present(page_);
+        }
+        next_frame_ms_ = coarse_now_ms() + frame_interval_ms;
+    }
+
+    void act_on_signals() {
+        if (const int signal = signals::termination(); signal != 0) {
+            end_program(static_cast<std::uint8_t>(128 + signal));
+        }
+    }
+
+    [[nodiscard]] std::string output_message(int error) const {
+        return name_ + ": cannot write output: " + std::strerror(error) + "\n";
+    }
+
+    [[noreturn]] void fail_output(int error) {
+        message_ = output_message(error);
+        end_program(output_failed_code);
+    }
+
+    std::string name_;
+    std::string message_;
+    Page page_;
+    TerminalModes input_modes_;
+    Keyboard keyboard_;
+    StandardOutput output_;
+    std::unique_ptr<Display> display_;
+    bool console_ = false;
+    std::int64_t next_frame_ms_ = 0;
+};
+
+HostMachine* host = nullptr;
+
+void HostMachine::hand_back_after_crash() noexcept {
+    if (host != nullptr) {
+        host->hand_back_now();
+    }
+}
+
+} // namespace
+
+} // namespace console::platform
 
 namespace console {
 
 void run_on_host(std::string_view program_name, void (*program)()) {
-    (void)program;
-    std::fprintf(stderr, "%.*s: host not built yet\n", static_cast<int>(program_name.size()),
-                 program_name.data());
-    std::exit(1);
+    std::setlocale(LC_ALL, "");
+    static platform::HostMachine machine(program_name);
+    platform::host = &machine;
+    platform::install(&machine);
+    machine.start();
+    program();
+    machine.end_program(0); // a program that returns ends as one that exits with 0
 }
 
 } // namespace console

@@ -17,6 +17,8 @@ Machine& machine() {
     return *installed;
 }
 
-void install(Machine* machine) { installed = machine; }
+void install(Machine* machine) {
+    installed = machine;
+}
 
 } // namespace console::platform

@@ -10,7 +10,7 @@
 namespace console::platform {
 
 class Machine {
-public:
+  public:
     Machine() = default;
     Machine(const Machine&) = delete;
     Machine& operator=(const Machine&) = delete;
@@ -38,7 +38,7 @@ public:
         std::abort(); // an end() that returned is a broken machine
     }
 
-protected:
+  protected:
     // Ends the program; must not return.
     virtual void end(std::uint8_t code) = 0;
 };

@@ -26,7 +26,7 @@ struct CursorShape {
 };
 
 class Page {
-public:
+  public:
     using Row = std::array<Cell, page_columns>;
 
     [[nodiscard]] const Cell& cell(std::uint8_t row, std::uint8_t column) const {
@@ -62,7 +62,7 @@ public:
     // Console output of one character by the PC's teletype rules.
     void teletype(std::uint8_t c);
 
-private:
+  private:
     void advance();
     void line_feed();
     void scroll_up();

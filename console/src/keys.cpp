@@ -7,7 +7,9 @@ namespace {
 constexpr std::uint8_t ctrl_c = 3;
 }
 
-std::uint8_t read_key() { return platform::machine().take_key(); }
+std::uint8_t read_key() {
+    return platform::machine().take_key();
+}
 
 std::uint8_t read_key_flushed() {
     platform::Machine& m = platform::machine();

@@ -26,11 +26,17 @@ void write_decimal(std::uint16_t value, std::uint8_t min_digits) {
 
 } // namespace
 
-void write_digit(std::uint8_t d) { write_char(static_cast<std::uint8_t>(digit_zero + d)); }
+void write_digit(std::uint8_t d) {
+    write_char(static_cast<std::uint8_t>(digit_zero + d));
+}
 
-void write_decimal_fixed(std::uint16_t value, std::uint8_t width) { write_decimal(value, width); }
+void write_decimal_fixed(std::uint16_t value, std::uint8_t width) {
+    write_decimal(value, width);
+}
 
-void write_decimal_trimmed(std::uint8_t value) { write_decimal(value, 1); }
+void write_decimal_trimmed(std::uint8_t value) {
+    write_decimal(value, 1);
+}
 
 void write_hex_byte(std::uint8_t v) {
     write_char(hex_digits[v >> 4]);

@@ -32,6 +32,8 @@ void write_cr_lf() {
     write_char('\n');
 }
 
-void write_tab() { write_char('\t'); }
+void write_tab() {
+    write_char('\t');
+}
 
 } // namespace console

@@ -46,7 +46,7 @@ struct Ended {
 };
 
 class ScriptedMachine final : public platform::Machine {
-public:
+  public:
     ScriptedMachine(const Script& script, Run& run) : script_(script), run_(run) {
         if (script.prepare_page) {
             script.prepare_page(run_.page);
@@ -68,7 +68,8 @@ public:
     }
 
     bool break_pending() override {
-        return interrupted_ || std::find(waiting_.begin(), waiting_.end(), ctrl_c) != waiting_.end();
+        return interrupted_ ||
+               std::find(waiting_.begin(), waiting_.end(), ctrl_c) != waiting_.end();
     }
 
     std::uint8_t take_key() override {
@@ -93,7 +94,7 @@ public:
         return waiting_.size() + (script_.keys.size() - next_);
     }
 
-private:
+  private:
     void arrive_typed_ahead() {
         while (next_ < script_.keys.size() && script_.keys[next_].typed_ahead) {
             waiting_.push_back(script_.keys[next_++].code);

@@ -44,10 +44,10 @@ struct Script {
 
 struct Run {
     int return_code = -1;
-    std::string output;       // every byte of standard output, in order
-    std::string error;        // standard error
-    platform::Page page;      // the page when the program ended
-    std::size_t bells = 0;    // BEL characters rung on the console
+    std::string output;    // every byte of standard output, in order
+    std::string error;     // standard error
+    platform::Page page;   // the page when the program ended
+    std::size_t bells = 0; // BEL characters rung on the console
     std::size_t keys_left = 0;
 
     // Row text of the final page, trailing blanks trimmed.

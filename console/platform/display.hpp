@@ -1,0 +1,53 @@
+// The page shown on a terminal's alternate screen through ncursesw.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "page.hpp"
+
+namespace console::platform {
+
+class Display {
+  public:
+    // Opens the display on terminal fd; null when fd's terminal cannot show
+    // the page (TERM unset, "dumb", unknown, or without cursor addressing).
+    static std::unique_ptr<Display> open(int fd);
+
+    ~Display();
+    Display(const Display&) = delete;
+    Display& operator=(const Display&) = delete;
+
+    // Sends what changed since the last frame.
+    void present(const Page& page);
+    void ring_bell() { ++bells_; }
+    // The terminal's size changed: the next frame redraws everything.
+    void resize();
+    // Leaves the alternate screen with the cursor shown and the modes as found.
+    void close();
+
+    [[nodiscard]] int fd() const { return fd_; }
+    [[nodiscard]] bool utf8() const { return utf8_; }
+    // The bytes that hand the terminal back, for a crash signal's handler.
+    [[nodiscard]] const std::string& hand_back_sequence() const { return hand_back_; }
+
+  private:
+    struct Screen;
+    Display(int fd, std::unique_ptr<Screen> screen, bool utf8);
+
+    void draw_notice();
+
+    int fd_;
+    std::unique_ptr<Screen> screen_;
+    bool utf8_;
+    bool redraw_all_ = true;
+    bool cursor_shown_ = true;
+    bool closed_ = false;
+    unsigned bells_ = 0;
+    std::string hand_back_;
+    std::array<Page::Row, page_rows> shown_{};
+};
+
+} // namespace console::platform

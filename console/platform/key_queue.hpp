@@ -1,0 +1,52 @@
+// The keys typed and not yet read: a fixed-size ring, as the PC's keyboard
+// buffer is, so that a flood of typed keys never grows memory.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace console::platform {
+
+inline constexpr std::uint8_t ctrl_c_code = 3;
+
+template <std::size_t Capacity> class KeyQueue {
+  public:
+    [[nodiscard]] bool empty() const { return size_ == 0; }
+    [[nodiscard]] std::size_t room() const { return Capacity - size_; }
+    [[nodiscard]] bool holds_ctrl_c() const { return ctrl_c_count_ > 0; }
+
+    // False, with the key dropped, when the ring is full.
+    bool push(std::uint8_t code) {
+        if (size_ == Capacity) {
+            return false;
+        }
+        codes_[(head_ + size_) % Capacity] = code;
+        ++size_;
+        ctrl_c_count_ += code == ctrl_c_code ? 1 : 0;
+        return true;
+    }
+
+    // Callers test empty() first.
+    std::uint8_t pop() {
+        const std::uint8_t code = codes_[head_];
+        head_ = (head_ + 1) % Capacity;
+        --size_;
+        ctrl_c_count_ -= code == ctrl_c_code ? 1 : 0;
+        return code;
+    }
+
+    void clear() {
+        head_ = 0;
+        size_ = 0;
+        ctrl_c_count_ = 0;
+    }
+
+  private:
+    std::array<std::uint8_t, Capacity> codes_{};
+    std::size_t head_ = 0;
+    std::size_t size_ = 0;
+    std::size_t ctrl_c_count_ = 0;
+};
+
+} // namespace console::platform

@@ -1,0 +1,60 @@
+// Standard input as the PC's keyboard: from a terminal, raw bytes decoded
+// into key codes; from a file or pipe, one byte per key.
+#pragma once
+
+#include <cstdint>
+
+#include "key_decoder.hpp"
+#include "key_queue.hpp"
+
+namespace console::platform {
+
+enum class Fill : std::uint8_t {
+    keys,      // bytes came and were decoded (perhaps into no key)
+    timed_out, // nothing came in time
+    woken,     // a signal arrived
+    ended,     // end of input: end of file, or the terminal hung up
+};
+
+class Keyboard {
+  public:
+    // Capacity of the ring, in key codes; the PC's holds 15 keys.
+    static constexpr std::size_t capacity = 128;
+
+    Keyboard(int fd, bool is_terminal) : fd_(fd), is_terminal_(is_terminal) {}
+
+    [[nodiscard]] bool has_key() const { return !queue_.empty(); }
+    std::uint8_t take() { return queue_.pop(); }
+
+    // A Ctrl-C waits among the keys not yet read. Looks at the terminal at
+    // most every poll_interval_ms, so that the test costs no system call
+    // per character.
+    bool ctrl_c_waiting();
+
+    // Waits up to timeout_ms (-1: without limit) for input and decodes it.
+    Fill fill(int timeout_ms);
+
+    // A sequence is begun; fill() with escape_timeout_ms, then expire().
+    [[nodiscard]] bool sequence_begun() const { return decoder_.waiting(); }
+    void expire();
+
+    // Drops every key typed and not yet read. Input from a file or pipe
+    // was never typed ahead, so nothing is dropped there.
+    void discard();
+
+    static constexpr int escape_timeout_ms = 25;
+    static constexpr int poll_interval_ms = 5;
+
+  private:
+    void decode(const std::uint8_t* bytes, long count);
+    void queue(const DecodedKeys& keys);
+
+    int fd_;
+    bool is_terminal_;
+    KeyDecoder decoder_;
+    KeyQueue<capacity> queue_;
+    bool ctrl_c_dropped_ = false; // a Ctrl-C that came with the ring full
+    std::int64_t next_poll_ms_ = 0;
+};
+
+} // namespace console::platform

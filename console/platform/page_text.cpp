@@ -1,0 +1,70 @@
+#include "page_text.hpp"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+
+#include "glyphs.hpp"
+
+namespace console::platform {
+
+namespace {
+
+constexpr std::size_t max_utf8_bytes = 3; // every CP437 glyph lies in the BMP
+std::array<char, page_rows*(page_columns* max_utf8_bytes + 2)> text_buffer;
+
+bool is_blank(const Cell& cell) {
+    return glyph(cell.character, true) == U' ';
+}
+
+char* put_utf8(char* out, char32_t u) {
+    if (u < 0x80) {
+        *out++ = static_cast<char>(u);
+    } else if (u < 0x800) {
+        *out++ = static_cast<char>(0xC0 | (u >> 6));
+        *out++ = static_cast<char>(0x80 | (u & 0x3F));
+    } else {
+        *out++ = static_cast<char>(0xE0 | (u >> 12));
+        *out++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+        *out++ = static_cast<char>(0x80 | (u & 0x3F));
+    }
+    return out;
+}
+
+} // namespace
+
+void write_page_text(int fd, const Page& page, bool utf8) noexcept {
+    int last_row = -1;
+    for (int row = 0; row < page_rows; ++row) {
+        const Page::Row& cells = page.row(static_cast<std::uint8_t>(row));
+        if (!std::all_of(cells.begin(), cells.end(), is_blank)) {
+            last_row = row;
+        }
+    }
+    if (last_row < 0) {
+        return;
+    }
+    last_row = std::max<int>(last_row, std::min<int>(page.cursor_row(), page_rows - 1));
+    char* out = text_buffer.data();
+    for (int row = 0; row <= last_row; ++row) {
+        const Page::Row& cells = page.row(static_cast<std::uint8_t>(row));
+        const auto end = std::find_if_not(cells.rbegin(), cells.rend(), is_blank).base();
+        for (auto cell = cells.begin(); cell != end; ++cell) {
+            out = put_utf8(out, glyph(cell->character, utf8));
+        }
+        *out++ = '\r';
+        *out++ = '\n';
+    }
+    const char* next = text_buffer.data();
+    while (next < out) {
+        const ssize_t n = write(fd, next, static_cast<std::size_t>(out - next));
+        if (n <= 0) {
+            return;
+        }
+        next += n;
+    }
+}
+
+} // namespace console::platform

@@ -1,0 +1,14 @@
+// The page's text as it is left on the terminal's main screen at exit, so
+// that the results stay in the scrollback as a PC screen would keep them.
+#pragma once
+
+#include "page.hpp"
+
+namespace console::platform {
+
+// Writes rows 0 to the last row that holds a non-blank cell or the cursor,
+// trailing blanks trimmed, each ended by CR LF. Nothing for a blank page.
+// Async-signal-safe: one static buffer, one write().
+void write_page_text(int fd, const Page& page, bool utf8) noexcept;
+
+} // namespace console::platform

@@ -1,0 +1,103 @@
+#include "signals.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <csignal>
+
+namespace console::platform::signals {
+
+namespace {
+
+volatile std::sig_atomic_t interrupt_seen = 0;
+volatile std::sig_atomic_t termination_seen = 0;
+volatile std::sig_atomic_t resize_seen = 0;
+std::array<int, 2> wake_pipe{-1, -1};
+CrashHandBack crash_hand_back = nullptr;
+std::atomic_flag crashing = ATOMIC_FLAG_INIT;
+
+void wake() {
+    const char byte = 0;
+    const int saved_errno = errno;
+    [[maybe_unused]] const ssize_t n = write(wake_pipe[1], &byte, 1);
+    errno = saved_errno;
+}
+
+void on_interrupt(int) {
+    interrupt_seen = 1;
+    wake();
+}
+
+void on_termination(int signal) {
+    termination_seen = signal;
+    wake();
+}
+
+void on_resize(int) {
+    resize_seen = 1;
+    wake();
+}
+
+void on_crash(int signal) {
+    if (!crashing.test_and_set() && crash_hand_back != nullptr) {
+        crash_hand_back();
+    }
+    // The handler was reset to the default: the signal, blocked while this
+    // runs, ends the process as soon as it returns.
+    raise(signal);
+}
+
+void handle(int signal, void (*handler)(int), int flags) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = flags;
+    sigaction(signal, &action, nullptr);
+}
+
+} // namespace
+
+void install(CrashHandBack hand_back) {
+    crash_hand_back = hand_back;
+    if (pipe2(wake_pipe.data(), O_CLOEXEC | O_NONBLOCK) != 0) {
+        wake_pipe = {-1, -1};
+    }
+    // No SA_RESTART: a signal must wake a blocked read or write.
+    handle(SIGINT, on_interrupt, 0);
+    handle(SIGTERM, on_termination, 0);
+    handle(SIGHUP, on_termination, 0);
+    handle(SIGWINCH, on_resize, SA_RESTART);
+    // A closed pipe shows as EPIPE on write and gets its message there.
+    handle(SIGPIPE, SIG_IGN, 0);
+    for (const int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT, SIGTRAP}) {
+        handle(signal, on_crash, SA_RESETHAND);
+    }
+}
+
+int wake_fd() {
+    return wake_pipe[0];
+}
+
+void drain_wake() {
+    std::array<char, 64> bytes{};
+    while (read(wake_pipe[0], bytes.data(), bytes.size()) > 0) {
+    }
+}
+
+bool interrupted() {
+    return interrupt_seen != 0;
+}
+
+int termination() {
+    return termination_seen;
+}
+
+bool take_resized() {
+    const bool seen = resize_seen != 0;
+    resize_seen = 0;
+    return seen;
+}
+
+} // namespace console::platform::signals
