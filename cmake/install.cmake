@@ -1,0 +1,46 @@
+# Installs the six programs with their manual pages, the console library as a
+# CMake package (console::console) and a pkg-config module, and sets up the
+# Debian package.
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+set(CONSOLE_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/console)
+
+foreach(program IN LISTS CONSOLE_PROGRAMS)
+  if(TARGET ${program})
+    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    install(FILES ${PROJECT_SOURCE_DIR}/man/${program}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  endif()
+endforeach()
+
+# The library: headers, archive and the export set console::console.
+target_include_directories(console PUBLIC $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+install(TARGETS console EXPORT console-targets
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/console/include/console
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
+  FILES_MATCHING PATTERN "*.hpp")
+install(EXPORT console-targets NAMESPACE console:: DESTINATION ${CONSOLE_CMAKE_DIR})
+
+configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/consoleConfig.cmake.in
+  ${PROJECT_BINARY_DIR}/consoleConfig.cmake
+  INSTALL_DESTINATION ${CONSOLE_CMAKE_DIR})
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/consoleConfigVersion.cmake
+  COMPATIBILITY SameMajorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/consoleConfig.cmake
+  ${PROJECT_BINARY_DIR}/consoleConfigVersion.cmake
+  DESTINATION ${CONSOLE_CMAKE_DIR})
+
+# console.pc names absolute directories, so it is written at install time, when
+# the prefix is known (cmake --install --prefix, or cpack's own prefix).
+install(CODE "
+  set(console_pc_prefix \"\${CMAKE_INSTALL_PREFIX}\")
+  set(console_pc_libdir \"${CMAKE_INSTALL_LIBDIR}\")
+  set(console_pc_includedir \"${CMAKE_INSTALL_INCLUDEDIR}\")
+  set(console_pc_version \"${PROJECT_VERSION}\")
+  configure_file(\"${CMAKE_CURRENT_LIST_DIR}/console.pc.in\"
+    \"${PROJECT_BINARY_DIR}/console.pc\" @ONLY)")
+install(FILES ${PROJECT_BINARY_DIR}/console.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+
+include(${CMAKE_CURRENT_LIST_DIR}/package.cmake)
