@@ -6,7 +6,7 @@
 
 namespace console::platform::cp437 {
 
-// The glyph of every code: 0-31 and 127 as the PC's pictographs, 0 as blank.
+// The glyph of every code: 0-31 and 127 as the PC's pictographs, 0 and 255 blank.
 char32_t to_unicode(std::uint8_t code);
 
 // The code 128-255 whose glyph is u, for characters typed on a UTF-8 terminal.

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cassert>
 #include <cstdint>
 
 namespace console::platform {
@@ -12,25 +13,72 @@ struct DecodedKeys {
     std::array<std::uint8_t, 3> codes{};
     std::uint8_t count = 0;
 
-    void push(std::uint8_t code) { codes[count++] = code; }
+    void push(std::uint8_t code) {
+        assert(count < codes.size());
+        codes[count++] = code;
+    }
 };
 
+// Two stages: the first collects escape sequences (CSI, SS3, the Linux
+// console's function keys) and UTF-8 characters with no idea of keys; the
+// second turns a complete one into PC codes. A sequence that breaks off or
+// means no key is dropped whole. State is fixed in size: an endless sequence
+// costs nothing but the wait for timeout().
 class KeyDecoder {
-public:
+  public:
     // Takes the next byte from the terminal.
     DecodedKeys feed(std::uint8_t byte);
 
     // True while a sequence has begun and is not complete (a lone ESC, a cut
     // escape sequence or UTF-8 character); the caller then waits a short time
     // for more bytes and calls timeout() if none come.
-    [[nodiscard]] bool waiting() const;
+    [[nodiscard]] bool waiting() const { return state_ != State::ground; }
 
     // No byte came in time: a lone ESC is the Escape key, anything else
     // begun is dropped whole.
     DecodedKeys timeout();
 
-private:
-    // Implementation state, sized statically.
+  private:
+    // No key sends more parameters or a larger one; a sequence beyond either
+    // is still read to its end, then dropped.
+    static constexpr std::size_t max_parameters = 2;
+    static constexpr std::uint16_t max_parameter = 9999;
+
+    enum class State : std::uint8_t {
+        ground,
+        escape,         // ESC seen
+        control,        // ESC [ or ESC O and its parameters so far
+        linux_function, // ESC [ [
+        utf8,           // a lead byte and some continuation bytes
+    };
+
+    struct Sequence {
+        std::uint8_t introducer = 0; // '[' or 'O'
+        std::array<std::uint16_t, max_parameters> parameters{};
+        std::uint8_t parameter_count = 0;
+        bool well_formed = true;
+    };
+
+    struct Utf8Character {
+        char32_t code_point = 0;
+        char32_t least = 0; // a smaller code point was encoded overlong
+        std::uint8_t bytes_left = 0;
+        bool after_escape = false; // Alt with a character: no PC code
+    };
+
+    void decode_ground(std::uint8_t byte, DecodedKeys& keys);
+    void decode_after_escape(std::uint8_t byte, DecodedKeys& keys);
+    void decode_control(std::uint8_t byte, DecodedKeys& keys);
+    void decode_linux_function(std::uint8_t byte, DecodedKeys& keys);
+    void decode_utf8(std::uint8_t byte, DecodedKeys& keys);
+    void begin_control(std::uint8_t introducer);
+    void add_parameter_byte(std::uint8_t byte);
+    void begin_utf8(std::uint8_t lead, bool after_escape);
+    void abandon(std::uint8_t byte, DecodedKeys& keys);
+
+    State state_ = State::ground;
+    Sequence sequence_;
+    Utf8Character utf8_;
 };
 
 } // namespace console::platform
