@@ -14,13 +14,13 @@ namespace e2e {
 using namespace std::chrono_literals;
 
 struct SessionOptions {
-    std::vector<std::string> argv;            // argv[0] is the executable's path
-    std::string term = "xterm-256color";
-    std::string locale = "C.UTF-8";           // LANG and LC_ALL of the child
+    std::vector<std::string> argv;       // argv[0] is the executable's path
+    std::string term = "xterm-256color"; // empty: TERM unset
+    std::string locale = "C.UTF-8";      // LANG and LC_ALL of the child; empty: unset
     int rows = 25;
     int columns = 80;
-    std::optional<std::string> stdout_path;   // standard output to this file instead
-    std::optional<std::string> stdin_path;    // standard input from this file instead
+    std::optional<std::string> stdout_path = std::nullopt; // standard output to this file instead
+    std::optional<std::string> stdin_path = std::nullopt;  // standard input from this file instead
 };
 
 struct Position {
@@ -30,12 +30,12 @@ struct Position {
 };
 
 struct ExitStatus {
-    int code = -1;   // exit code, or -1 when ended by a signal
-    int signal = 0;  // the signal that ended it, or 0
+    int code = -1;  // exit code, or -1 when ended by a signal
+    int signal = 0; // the signal that ended it, or 0
 };
 
 class TerminalSession {
-public:
+  public:
     explicit TerminalSession(SessionOptions options);
     ~TerminalSession(); // kills the child if it still runs
     TerminalSession(const TerminalSession&) = delete;
@@ -50,24 +50,29 @@ public:
     // time runs out; returns whether it held.
     bool wait_until(const std::function<bool()>& done, std::chrono::milliseconds timeout = 2s);
     bool wait_for_text(std::string_view text, std::chrono::milliseconds timeout = 2s);
-    // Keeps feeding output until none arrives for quiet.
+    bool wait_for_row(int row, std::string_view text, std::chrono::milliseconds timeout = 2s);
+    // Keeps feeding output until none arrives for quiet (gives up after 5 s
+    // of unbroken output).
     void settle(std::chrono::milliseconds quiet = 100ms);
 
     // The emulator's screen: row text in UTF-8 with trailing blanks trimmed.
     [[nodiscard]] std::string row_text(int row) const;
-    [[nodiscard]] std::string screen_text() const; // every row, for failure messages
+    // Every row numbered, with the cursor and screen state, for failure messages.
+    [[nodiscard]] std::string screen_text() const;
     [[nodiscard]] Position cursor() const;
     [[nodiscard]] bool cursor_visible() const;
     [[nodiscard]] bool alternate_screen() const;
     // Every byte the terminal received so far.
     [[nodiscard]] const std::string& received() const;
 
-    // Waits for the child to end, feeding its output meanwhile.
+    // Waits for the child to end, feeding its output meanwhile; once it ended,
+    // returns the same status at once.
     std::optional<ExitStatus> wait_exit(std::chrono::milliseconds timeout = 2s);
-    // The pseudo-terminal's modes now equal those it had before the child started.
+    // The pseudo-terminal's modes now equal those it had before the child
+    // started (false once the master was closed: the terminal is hung up).
     [[nodiscard]] bool modes_restored() const;
 
-private:
+  private:
     struct Impl;
     Impl* impl_;
 };

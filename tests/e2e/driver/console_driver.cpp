@@ -1,0 +1,112 @@
+// Runs one small scenario of console operations on the real host, chosen by
+// the first argument, for the end-to-end tests to watch through a terminal.
+#include <cstdio>
+#include <string_view>
+
+#include "console/console.hpp"
+#include "console/host.hpp"
+
+namespace {
+
+using namespace console;
+
+// Every scenario that shows a page waits for one key at its end, so the page
+// is presented and can be read while the program still runs.
+[[noreturn]] void end_after_key() {
+    read_key();
+    exit_program(0);
+}
+
+// Two rows that scroll away, a tab row, a wrap at column 79, then a line feed
+// on row 24 and a wrap at row 24, column 79: each scrolls the page one row.
+void teletype() {
+    write_text("gone 0\r\ngone 1\r\nA\tB\r\n$");
+    set_cursor(3, 31);
+    write_tab(); // one blank, to column 32
+    write_char('C');
+    write_tab(); // from column 33 to 40
+    write_char('D');
+    set_cursor(4, 78);
+    write_text("XYZ$");
+    set_cursor(24, 0);
+    write_text("bottom$");
+    write_cr_lf();
+    write_text("last$");
+    set_cursor(24, 79);
+    write_text("WV$");
+    end_after_key();
+}
+
+void put_cell_at_the_corner() {
+    write_text("top$");
+    set_cursor(24, 78);
+    put_cell(13);
+    set_cursor(24, 79);
+    put_cell('P');
+    end_after_key();
+}
+
+void hidden_cursor() {
+    write_text("hidden$");
+    hide_cursor();
+    end_after_key();
+}
+
+// One line per key: its code in hex, or 00h and the scan code of an extended
+// key. A '.' that is not a scan code ends the program.
+void keys() {
+    write_text("ready\r\n$");
+    for (;;) {
+        const std::uint8_t code = read_key();
+        if (code == '.') {
+            exit_program(0);
+        }
+        write_hex_byte(code);
+        if (code == 0) {
+            write_char(' ');
+            write_hex_byte(read_key());
+        }
+        write_cr_lf();
+    }
+}
+
+// Endless output with the cursor hidden, until a break ends it.
+void endless_output() {
+    hide_cursor();
+    for (std::uint16_t count = 0;; count = static_cast<std::uint16_t>((count + 1) % 10000)) {
+        set_cursor(0, 0);
+        write_text("running $");
+        write_decimal_fixed(count, 4);
+    }
+}
+
+void final_page() {
+    write_text("final page\r\nsecond row$");
+    set_cursor(3, 5);
+    end_after_key();
+}
+
+struct Scenario {
+    std::string_view name;
+    void (*run)();
+};
+
+constexpr Scenario scenarios[] = {
+    {"teletype", teletype},         {"put_cell", put_cell_at_the_corner},
+    {"hide_cursor", hidden_cursor}, {"keys", keys},
+    {"break", endless_output},      {"final_page", final_page},
+};
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::string_view wanted = argc > 1 ? argv[1] : "";
+    for (const Scenario& scenario : scenarios) {
+        if (scenario.name == wanted) {
+            console::run_on_host("console_driver", scenario.run);
+        }
+    }
+    std::fprintf(stderr, "console_driver: unknown scenario \"%.*s\"\n",
+                 static_cast<int>(wanted.size()), wanted.data());
+    return 2;
+}
