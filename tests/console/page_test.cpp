@@ -13,7 +13,9 @@ struct Position {
     friend bool operator==(const Position&, const Position&) = default;
 };
 
-Position cursor(const Page& page) { return {page.cursor_row(), page.cursor_column()}; }
+Position cursor(const Page& page) {
+    return {page.cursor_row(), page.cursor_column()};
+}
 
 void type(Page& page, std::string_view text) {
     for (const char c : text) {
@@ -48,24 +50,23 @@ TEST_P(TeletypeCursor, EndsWhereThePcPutsIt) {
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, TeletypeCursor,
-    ::testing::Values(
-        TeletypeCase{"plain_character", {3, 4}, "x", {3, 5}},
-        TeletypeCase{"column_79_wraps", {3, 79}, "x", {4, 0}},
-        TeletypeCase{"column_79_of_row_24_scrolls", {24, 79}, "x", {24, 0}},
-        TeletypeCase{"carriage_return", {5, 30}, "\r", {5, 0}},
-        TeletypeCase{"line_feed_keeps_column", {5, 30}, "\n", {6, 30}},
-        TeletypeCase{"line_feed_on_row_24", {24, 30}, "\n", {24, 30}},
-        TeletypeCase{"lf_cr", {5, 30}, "\n\r", {6, 0}},
-        TeletypeCase{"cr_lf", {5, 30}, "\r\n", {6, 0}},
-        TeletypeCase{"backspace", {5, 30}, "\b", {5, 29}},
-        TeletypeCase{"backspace_stops_at_column_0", {5, 0}, "\b", {5, 0}},
-        TeletypeCase{"tab_from_31", {5, 31}, "\t", {5, 32}},
-        TeletypeCase{"tab_from_32", {5, 32}, "\t", {5, 40}},
-        TeletypeCase{"tab_from_72_wraps", {5, 72}, "\t", {6, 0}},
-        TeletypeCase{"bell_stays", {5, 30}, "\a", {5, 30}},
-        TeletypeCase{"outside_clamps_row", {255, 40}, "x", {24, 41}},
-        TeletypeCase{"outside_clamps_column", {12, 255}, "\r\n", {13, 0}},
-        TeletypeCase{"outside_right_edge", {12, 80}, "x", {13, 0}}),
+    ::testing::Values(TeletypeCase{"plain_character", {3, 4}, "x", {3, 5}},
+                      TeletypeCase{"column_79_wraps", {3, 79}, "x", {4, 0}},
+                      TeletypeCase{"column_79_of_row_24_scrolls", {24, 79}, "x", {24, 0}},
+                      TeletypeCase{"carriage_return", {5, 30}, "\r", {5, 0}},
+                      TeletypeCase{"line_feed_keeps_column", {5, 30}, "\n", {6, 30}},
+                      TeletypeCase{"line_feed_on_row_24", {24, 30}, "\n", {24, 30}},
+                      TeletypeCase{"lf_cr", {5, 30}, "\n\r", {6, 0}},
+                      TeletypeCase{"cr_lf", {5, 30}, "\r\n", {6, 0}},
+                      TeletypeCase{"backspace", {5, 30}, "\b", {5, 29}},
+                      TeletypeCase{"backspace_stops_at_column_0", {5, 0}, "\b", {5, 0}},
+                      TeletypeCase{"tab_from_31", {5, 31}, "\t", {5, 32}},
+                      TeletypeCase{"tab_from_32", {5, 32}, "\t", {5, 40}},
+                      TeletypeCase{"tab_from_72_wraps", {5, 72}, "\t", {6, 0}},
+                      TeletypeCase{"bell_stays", {5, 30}, "\a", {5, 30}},
+                      TeletypeCase{"outside_clamps_row", {255, 40}, "x", {24, 41}},
+                      TeletypeCase{"outside_clamps_column", {12, 255}, "\r\n", {13, 0}},
+                      TeletypeCase{"outside_right_edge", {12, 80}, "x", {13, 0}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Teletype, WritesOnlyPrintingCharactersIntoCells) {

@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/console.hpp"
+#include "testing/scripted_machine.hpp"
+
+namespace console {
+namespace {
+
+using testing::ctrl_c;
+using testing::Keys;
+using testing::keys;
+using testing::keys_ahead;
+
+testing::Run on_console(const std::function<void()>& body, Keys script = {}) {
+    return testing::run(
+        [&] {
+            body();
+            exit_program(0);
+        },
+        {.keys = std::move(script)});
+}
+
+testing::Run redirected(const std::function<void()>& body, Keys script = {}) {
+    return testing::run(
+        [&] {
+            body();
+            exit_program(0);
+        },
+        {.keys = std::move(script), .output_redirected = true});
+}
+
+TEST(WriteText, EndsAtTheFirstDollar) {
+    EXPECT_EQ(redirected([] { write_text("$"); }).output, "");
+    EXPECT_EQ(redirected([] { write_text("ab$cd$"); }).output, "ab");
+    EXPECT_EQ(redirected([] { write_text("\r\npress any key...$"); }).output,
+              "\r\npress any key...");
+}
+
+TEST(LineBreaks, ByteOrderDiffersInAFileAndNotOnTheConsole) {
+    EXPECT_EQ(redirected([] { write_lf_cr(); }).output, "\n\r");
+    EXPECT_EQ(redirected([] { write_cr_lf(); }).output, "\r\n");
+    for (const auto& line_break : {write_lf_cr, write_cr_lf}) {
+        const testing::Run run = on_console([&] {
+            set_cursor(24, 30);
+            write_text("x$");
+            line_break();
+        });
+        EXPECT_EQ(run.page.cursor_row(), 24);
+        EXPECT_EQ(run.page.cursor_column(), 0);
+        EXPECT_EQ(run.row_text(23), std::string(30, ' ') + "x");
+    }
+}
+
+TEST(WriteTab, GoesToTheNextMultipleOfEight) {
+    const testing::Run from_31 = on_console([] {
+        set_cursor(0, 31);
+        write_tab();
+    });
+    EXPECT_EQ(from_31.page.cursor_column(), 32);
+    const testing::Run from_32 = on_console([] {
+        set_cursor(0, 32);
+        write_tab();
+    });
+    EXPECT_EQ(from_32.page.cursor_column(), 40);
+    EXPECT_EQ(from_32.output, "\t");
+}
+
+TEST(WriteChar, BellRingsAndWritesNothingOnThePage) {
+    const testing::Run run = on_console([] { write_char(7); });
+    EXPECT_EQ(run.bells, 1U);
+    EXPECT_EQ(run.row_text(0), "");
+    EXPECT_EQ(run.page.cursor_column(), 0);
+}
+
+TEST(PutCell, StoresControlCodesAsCharactersAtTheCorner) {
+    const testing::Run run = on_console([] {
+        set_cursor(24, 79);
+        put_cell(13);
+        EXPECT_EQ(read_cell(), 13);
+    });
+    EXPECT_EQ(run.page.cell(24, 79).character, 13);
+    EXPECT_EQ(run.page.cursor_row(), 24);
+    EXPECT_EQ(run.page.cursor_column(), 79);
+    EXPECT_EQ(run.row_text(0), ""); // nothing scrolled
+}
+
+TEST(SetCursor, TakesPositionsOutsideThePage) {
+    const testing::Run run = on_console([] { set_cursor(255, 255); });
+    EXPECT_EQ(run.page.cursor_row(), 255);
+    EXPECT_EQ(run.page.cursor_column(), 255);
+}
+
+TEST(HideCursor, SetsTheShapeOffAndKeepsThePosition) {
+    const testing::Run run = on_console([] {
+        set_cursor(3, 4);
+        hide_cursor();
+    });
+    EXPECT_EQ(run.page.cursor_shape(), (platform::CursorShape{0, 7, true}));
+    EXPECT_EQ(run.page.cursor_row(), 3);
+}
+
+TEST(ReadKey, ExtendedKeyGivesZeroThenScanCodeAndKeysComeInOrder) {
+    std::string codes;
+    redirected(
+        [&] {
+            for (int i = 0; i < 4; ++i) {
+                codes.push_back(static_cast<char>(read_key()));
+            }
+        },
+        keys_ahead("a") + Keys{{0}, {0x48}} + keys("b"));
+    EXPECT_EQ(codes, std::string("a\0\x48"
+                                 "b",
+                                 4));
+}
+
+TEST(ReadKeyFlushed, LosesKeysTypedBeforeIt) {
+    const testing::Run run =
+        redirected([] { write_char(read_key_flushed()); }, keys_ahead("xy") + keys("z"));
+    EXPECT_EQ(run.output, "z");
+}
+
+TEST(ReadKeyEcho, EnterGoesToColumnZeroWithoutGoingDown) {
+    std::uint8_t key = 0;
+    const testing::Run run = on_console(
+        [&] {
+            set_cursor(5, 20);
+            key = read_key_echo();
+        },
+        keys("\r"));
+    EXPECT_EQ(key, 13);
+    EXPECT_EQ(run.page.cursor_row(), 5);
+    EXPECT_EQ(run.page.cursor_column(), 0);
+}
+
+struct BreakCase {
+    const char* name;
+    Keys script;
+    std::function<void()> body;
+    int return_code;
+    std::string output;
+};
+
+class ConsoleBreak : public ::testing::TestWithParam<BreakCase> {};
+
+TEST_P(ConsoleBreak, EndsTheProgramOnlyWhereItIsTested) {
+    const BreakCase& c = GetParam();
+    const testing::Run run = redirected(c.body, c.script);
+    EXPECT_EQ(run.return_code, c.return_code);
+    EXPECT_EQ(run.output, c.output);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConsoleBreak,
+    ::testing::Values(
+        BreakCase{"waiting_ctrl_c_ends_a_write", keys_ahead("\x03"), [] { write_text("ab$"); }, 130,
+                  ""},
+        BreakCase{"ctrl_c_behind_another_key_still_breaks", keys("x") + keys_ahead("\x03"),
+                  [] { write_char(read_key()); }, 130, ""},
+        BreakCase{"read_key_returns_an_awaited_ctrl_c", keys("\x03"),
+                  [] { write_hex_byte(read_key()); }, 0, "03h"},
+        BreakCase{"read_key_echo_ends_on_ctrl_c", keys("\x03"), [] { read_key_echo(); }, 130, ""},
+        BreakCase{"read_key_echo_ends_on_a_waiting_ctrl_c", keys_ahead("a\x03"),
+                  [] { read_key_echo(); }, 130, ""},
+        BreakCase{"flush_discards_a_waiting_ctrl_c", keys_ahead("\x03") + keys("k"),
+                  [] { write_char(read_key_flushed()); }, 0, "k"},
+        BreakCase{"screen_operations_do_not_test", keys_ahead("\x03"),
+                  [] {
+                      set_cursor(1, 1);
+                      put_cell('x');
+                      hide_cursor();
+                      [[maybe_unused]] const auto c = read_cell();
+                  },
+                  0, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ConsoleBreak, AnInterruptAfterNWritesKeepsWhatWasWritten) {
+    const testing::Run run = testing::run(
+        [] {
+            for (;;) {
+                write_char('x');
+            }
+        },
+        {.output_redirected = true, .break_after_writes = 5});
+    EXPECT_EQ(run.return_code, 130);
+    EXPECT_EQ(run.output, "xxxxx");
+}
+
+TEST(ExitProgram, HandsItsCodeBack) {
+    EXPECT_EQ(testing::run([] { exit_program(42); }, {}).return_code, 42);
+}
+
+} // namespace
+} // namespace console
