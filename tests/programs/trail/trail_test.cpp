@@ -8,6 +8,7 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/console.hpp"
@@ -303,7 +304,7 @@ TEST(TrailPreparedMark, EndsTheGameWhenEnteredButTheStartCellIsNotTested) {
 // characters, the rest of the row kept.
 struct PlacementCase {
     const char* name;
-    std::string moves;      // the game screen before the last key
+    std::string moves;      // the keys that draw the game screen
     char last_key;          // the key that ends the game
     std::uint8_t first_row; // where "GameOver!" ends up
     std::size_t scrolled;   // rows the game screen moved up
