@@ -8,12 +8,11 @@ set(CPACK_PACKAGE_NAME console-programs)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "Console programs")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "six interactive text-mode programs of the PC for the terminal")
-set(CPACK_PACKAGE_DESCRIPTION
-  "trail, marquee, average, pairsum, complement and fibonacci, each a small "
-  "interactive program on an 80x25 text page, as they behave on the PC. "
-  "The console library they are built on comes with them, as a CMake package "
+string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
+  "trail, marquee, average, pairsum, complement and fibonacci: small interactive"
+  "programs on an 80x25 text page, behaving as they do on the PC."
+  "The console library they are built on comes with them, as a CMake package"
   "(find_package(console)) and a pkg-config module (console).")
-string(JOIN "" CPACK_PACKAGE_DESCRIPTION ${CPACK_PACKAGE_DESCRIPTION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 
