@@ -1,0 +1,122 @@
+// Costs of the console's hot paths: page operations, the console break test
+// on a terminal, and the bytes a frame sends for one changed cell.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include <array>
+#include <cstdlib>
+
+#include "console/console.hpp"
+#include "platform/display.hpp"
+#include "platform/keyboard.hpp"
+#include "platform/page.hpp"
+#include "testing/scripted_machine.hpp"
+
+namespace {
+
+using console::platform::Page;
+
+void BM_PagePutAndReadCell(benchmark::State& state) {
+    Page page;
+    std::uint8_t column = 0;
+    for (auto _ : state) {
+        page.set_cursor(12, column);
+        page.put_cell('*');
+        benchmark::DoNotOptimize(page.read_cell());
+        column = static_cast<std::uint8_t>((column + 1) % 80);
+    }
+}
+BENCHMARK(BM_PagePutAndReadCell);
+
+void BM_PageTeletype(benchmark::State& state) {
+    Page page;
+    for (auto _ : state) {
+        page.teletype('x');
+        benchmark::DoNotOptimize(page.cursor_column());
+    }
+}
+BENCHMARK(BM_PageTeletype);
+
+// A pseudo-terminal pair standing in for the user's terminal.
+struct Pty {
+    int master = -1;
+    int slave = -1;
+    Pty() {
+        winsize size{.ws_row = 25, .ws_col = 80, .ws_xpixel = 0, .ws_ypixel = 0};
+        openpty(&master, &slave, nullptr, nullptr, &size);
+        fcntl(master, F_SETFL, O_NONBLOCK);
+    }
+    ~Pty() {
+        close(master);
+        close(slave);
+    }
+    std::size_t drain() const {
+        std::array<char, 65536> bytes{};
+        std::size_t total = 0;
+        for (ssize_t n = 0; (n = read(master, bytes.data(), bytes.size())) > 0;) {
+            total += static_cast<std::size_t>(n);
+        }
+        return total;
+    }
+};
+
+// The break test on a terminal with no key typed: polled every few
+// milliseconds, so almost every call is a memory load and a clock read.
+void BM_BreakTestOnTerminal(benchmark::State& state) {
+    const Pty pty;
+    console::platform::Keyboard keyboard(pty.slave, true);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(keyboard.ctrl_c_waiting());
+    }
+}
+BENCHMARK(BM_BreakTestOnTerminal);
+
+// write_char through the operations with standard output redirected.
+void BM_WriteCharRedirected(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        const std::size_t writes = 1 << 16;
+        state.ResumeTiming();
+        const auto run = console::testing::run(
+            [] {
+                for (;;) {
+                    console::write_char('x');
+                }
+            },
+            {.output_redirected = true, .break_after_writes = writes});
+        benchmark::DoNotOptimize(run.output.size());
+    }
+    state.SetItemsProcessed(state.iterations() * (1 << 16));
+}
+BENCHMARK(BM_WriteCharRedirected);
+
+// One changed cell per frame: the bytes the terminal receives.
+void BM_FrameWithOneChangedCell(benchmark::State& state) {
+    setenv("TERM", "xterm-256color", 1);
+    const Pty pty;
+    auto display = console::platform::Display::open(pty.slave);
+    if (!display) {
+        state.SkipWithError("no display on the pseudo-terminal");
+        return;
+    }
+    Page page;
+    display->present(page);
+    pty.drain();
+    std::size_t bytes = 0;
+    std::uint8_t column = 1;
+    for (auto _ : state) {
+        page.set_cursor(12, column);
+        page.put_cell(page.read_cell() == '$' ? ' ' : '$');
+        display->present(page);
+        bytes += pty.drain();
+        column = static_cast<std::uint8_t>(column % 79 + 1);
+    }
+    display->close();
+    state.counters["bytes_per_frame"] =
+        benchmark::Counter(static_cast<double>(bytes) / static_cast<double>(state.iterations()));
+}
+BENCHMARK(BM_FrameWithOneChangedCell);
+
+} // namespace
