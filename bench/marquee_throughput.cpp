@@ -1,0 +1,311 @@
+// marquee's step rate on the real host against the bare step on the page
+// model, and what a terminal receives meanwhile: frames a second, bytes a
+// frame, cores and threads used.
+//
+//   marquee_throughput_bench [seconds per measurement, default 2]
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/mman.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "console/console.hpp"
+#include "console/host.hpp"
+#include "marquee.hpp"
+#include "testing/scripted_machine.hpp"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using namespace std::chrono_literals;
+
+constexpr int break_exit_code = 130;
+
+// Steps finished by the child, in memory shared with it.
+std::atomic<std::uint64_t>* steps_done = nullptr;
+
+// marquee's main routine with a count of its steps; one writer, so a plain
+// store is enough and costs no locked instruction.
+void counted_marquee() {
+    const std::uint8_t mark_row = 12;
+    std::uint8_t mark_column = 40;
+    console::set_cursor(mark_row, mark_column);
+    console::put_cell('$');
+    console::wait_for_key('b', console::KeyMode::plain);
+    for (;;) {
+        mark_column = marquee::move_mark(mark_row, mark_column);
+        marquee::show_column(mark_column);
+        steps_done->store(steps_done->load(std::memory_order_relaxed) + 1,
+                          std::memory_order_relaxed);
+    }
+}
+
+[[noreturn]] void fail(const char* what) {
+    std::perror(what);
+    std::exit(2);
+}
+
+double seconds_between(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+}
+
+double bare_step_rate(std::size_t steps) {
+    console::testing::Script script;
+    script.keys = console::testing::keys("b");
+    script.break_after_writes = 2 * steps;
+    const auto start = Clock::now();
+    const auto run = console::testing::run(marquee::run, script);
+    const double seconds = seconds_between(start, Clock::now());
+    if (run.return_code != break_exit_code) {
+        std::fprintf(stderr, "bare run ended with %d\n", run.return_code);
+        std::exit(2);
+    }
+    return static_cast<double>(steps) / seconds;
+}
+
+// CPU seconds (user + system) of a process, from /proc.
+double cpu_seconds(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    unsigned long long user = 0;
+    unsigned long long system = 0;
+    for (int index = 3; fields >> field; ++index) {
+        if (index == 14) {
+            user = std::stoull(field);
+        } else if (index == 15) {
+            system = std::stoull(field);
+            break;
+        }
+    }
+    return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+int thread_count(pid_t pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind("Threads:", 0) == 0) {
+            return std::stoi(line.substr(8));
+        }
+    }
+    return 0;
+}
+
+struct Measured {
+    double steps_per_second = 0;
+    double cores = 0;
+    int threads = 0;
+    int exit_code = -1;
+    // From the break (Ctrl-C typed at the terminal, else SIGINT) to the exit.
+    double break_delay_ms = 0;
+    // Terminal only: output chunks grouped into frames by the pause between them.
+    double frames_per_second = 0;
+    double bytes_per_frame = 0;
+    std::size_t largest_frame = 0;
+};
+
+// Reads what the terminal receives until deadline; each burst of output
+// separated from the next by a pause of over 2 ms counts as one frame.
+struct TerminalDrain {
+    int master = -1;
+    std::vector<std::size_t> frames;
+    Clock::time_point last_chunk{};
+
+    void until(Clock::time_point deadline, bool counting) {
+        char buffer[65536];
+        while (Clock::now() < deadline) {
+            pollfd ready{master, POLLIN, 0};
+            if (::poll(&ready, 1, 1) <= 0) {
+                continue;
+            }
+            const ssize_t got = ::read(master, buffer, sizeof buffer);
+            if (got <= 0) {
+                return;
+            }
+            const auto now = Clock::now();
+            if (counting) {
+                if (frames.empty() || now - last_chunk > 2ms) {
+                    frames.push_back(0);
+                }
+                frames.back() += static_cast<std::size_t>(got);
+            }
+            last_chunk = now;
+        }
+    }
+};
+
+enum class Attached { dev_null, terminal };
+
+Measured measure_host(Attached attached, double window_seconds) {
+    steps_done->store(0);
+    int keys[2] = {-1, -1};
+    int master = -1;
+    int slave = -1;
+    if (attached == Attached::terminal) {
+        winsize size{};
+        size.ws_row = 25;
+        size.ws_col = 80;
+        if (::openpty(&master, &slave, nullptr, nullptr, &size) != 0) {
+            fail("openpty");
+        }
+    } else if (::pipe(keys) != 0) {
+        fail("pipe");
+    }
+
+    const pid_t child = ::fork();
+    if (child < 0) {
+        fail("fork");
+    }
+    if (child == 0) {
+        // A session of its own, so no controlling terminal is found but the one given.
+        ::setsid();
+        if (attached == Attached::terminal) {
+            ::ioctl(slave, TIOCSCTTY, 0);
+            ::dup2(slave, STDIN_FILENO);
+            ::dup2(slave, STDOUT_FILENO);
+            ::close(master);
+            ::close(slave);
+            ::setenv("TERM", "xterm-256color", 1);
+            ::setenv("LANG", "C.UTF-8", 1);
+            ::setenv("LC_ALL", "C.UTF-8", 1);
+        } else {
+            const int null_device = ::open("/dev/null", O_WRONLY);
+            ::dup2(keys[0], STDIN_FILENO);
+            ::dup2(null_device, STDOUT_FILENO);
+            ::close(keys[0]);
+            ::close(keys[1]);
+            ::close(null_device);
+        }
+        console::run_on_host("marquee", counted_marquee);
+    }
+
+    TerminalDrain drain{master, {}, {}};
+    if (attached == Attached::terminal) {
+        ::close(slave);
+        drain.until(Clock::now() + 300ms, false); // the first frame
+        if (::write(master, "b", 1) != 1) {
+            fail("write to the terminal");
+        }
+    } else {
+        ::close(keys[0]);
+        if (::write(keys[1], "b", 1) != 1) {
+            fail("write to the key pipe");
+        }
+    }
+
+    // Warm-up.
+    if (attached == Attached::terminal) {
+        drain.until(Clock::now() + 300ms, false);
+    } else {
+        std::this_thread::sleep_for(300ms);
+    }
+    drain.frames.clear();
+
+    const auto window =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(window_seconds));
+    const auto start = Clock::now();
+    const std::uint64_t steps_at_start = steps_done->load();
+    const double cpu_at_start = cpu_seconds(child);
+    if (attached == Attached::terminal) {
+        drain.until(start + window, true);
+    } else {
+        std::this_thread::sleep_until(start + window);
+    }
+    const auto end = Clock::now();
+    const std::uint64_t steps_at_end = steps_done->load();
+    const double cpu_at_end = cpu_seconds(child);
+
+    Measured measured;
+    const double seconds = seconds_between(start, end);
+    measured.steps_per_second = static_cast<double>(steps_at_end - steps_at_start) / seconds;
+    measured.cores = (cpu_at_end - cpu_at_start) / seconds;
+    measured.threads = thread_count(child);
+    if (!drain.frames.empty()) {
+        std::size_t bytes = 0;
+        for (const std::size_t frame : drain.frames) {
+            bytes += frame;
+        }
+        measured.frames_per_second = static_cast<double>(drain.frames.size()) / seconds;
+        measured.bytes_per_frame =
+            static_cast<double>(bytes) / static_cast<double>(drain.frames.size());
+        measured.largest_frame = *std::max_element(drain.frames.begin(), drain.frames.end());
+    }
+
+    const auto broken = Clock::now();
+    if (attached == Attached::terminal) {
+        if (::write(master, "\x03", 1) != 1) {
+            fail("write to the terminal");
+        }
+    } else {
+        ::kill(child, SIGINT);
+    }
+    int status = 0;
+    for (const auto give_up = broken + 2s; Clock::now() < give_up;) {
+        if (::waitpid(child, &status, WNOHANG) == child) {
+            measured.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+            measured.break_delay_ms =
+                std::chrono::duration<double, std::milli>(Clock::now() - broken).count();
+            break;
+        }
+        if (attached == Attached::terminal) {
+            drain.until(Clock::now() + 200us, false);
+        } else {
+            std::this_thread::sleep_for(200us);
+        }
+    }
+    if (measured.exit_code == -1) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+    }
+    ::close(master);
+    ::close(keys[1]);
+    return measured;
+}
+
+void report(const char* name, const Measured& m, double bare) {
+    std::printf("%-34s %12.0f steps/s  %5.2f x bare  %4.2f cores  %d thread(s)  exit %d after "
+                "%.1f ms\n",
+                name, m.steps_per_second, m.steps_per_second / bare, m.cores, m.threads,
+                m.exit_code, m.break_delay_ms);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const double window_seconds = argc > 1 ? std::atof(argv[1]) : 2.0;
+    if (window_seconds <= 0) {
+        std::fprintf(stderr, "usage: %s [seconds per measurement]\n", argv[0]);
+        return 2;
+    }
+    void* shared = ::mmap(nullptr, sizeof(std::atomic<std::uint64_t>), PROT_READ | PROT_WRITE,
+                          MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+    if (shared == MAP_FAILED) {
+        fail("mmap");
+    }
+    steps_done = new (shared) std::atomic<std::uint64_t>(0);
+
+    const double bare = bare_step_rate(5'000'000);
+    std::printf("%-34s %12.0f steps/s\n", "bare step, scripted machine", bare);
+    report("host, output to /dev/null", measure_host(Attached::dev_null, window_seconds), bare);
+    const Measured terminal = measure_host(Attached::terminal, window_seconds);
+    report("host, terminal attached", terminal, bare);
+    std::printf("%-34s %12.1f frames/s  %.1f bytes/frame  largest %zu bytes\n", "terminal received",
+                terminal.frames_per_second, terminal.bytes_per_frame, terminal.largest_frame);
+    return 0;
+}
