@@ -91,6 +91,11 @@ struct KeyCase {
     std::vector<std::string> lines; // one per key the program reads
 };
 
+// Names the case in test listings in place of its bytes.
+void PrintTo(const KeyCase& key, std::ostream* out) {
+    *out << key.name;
+}
+
 class ConsoleKeys : public ::testing::TestWithParam<KeyCase> {};
 
 // The driver writes a line per key; '!' (21h) typed after the key shows that
@@ -154,6 +159,10 @@ struct EndCase {
     void (*end)(TerminalSession&);
     int code;
 };
+
+void PrintTo(const EndCase& end, std::ostream* out) {
+    *out << end.name;
+}
 
 class ConsoleHandBack : public ::testing::TestWithParam<EndCase> {};
 

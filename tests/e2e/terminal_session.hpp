@@ -49,6 +49,7 @@ class TerminalSession {
     // Feeds the terminal's output to the emulator until done() holds or the
     // time runs out; returns whether it held.
     bool wait_until(const std::function<bool()>& done, std::chrono::milliseconds timeout = 2s);
+    // Text found within one row; a whole row equal to text.
     bool wait_for_text(std::string_view text, std::chrono::milliseconds timeout = 2s);
     bool wait_for_row(int row, std::string_view text, std::chrono::milliseconds timeout = 2s);
     // Keeps feeding output until none arrives for quiet (gives up after 5 s

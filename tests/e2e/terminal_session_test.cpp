@@ -68,6 +68,10 @@ struct ExitCase {
     int signal;
 };
 
+void PrintTo(const ExitCase& exit, std::ostream* out) {
+    *out << exit.script;
+}
+
 class TerminalSessionExit : public ::testing::TestWithParam<ExitCase> {};
 
 TEST_P(TerminalSessionExit, ReportsHowTheChildEnded) {
