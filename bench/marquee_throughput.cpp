@@ -307,5 +307,13 @@ int main(int argc, char** argv) {
     report("host, terminal attached", terminal, bare);
     std::printf("%-34s %12.1f frames/s  %.1f bytes/frame  largest %zu bytes\n", "terminal received",
                 terminal.frames_per_second, terminal.bytes_per_frame, terminal.largest_frame);
+
+    std::vector<double> delays;
+    for (int run = 0; run < 5; ++run) {
+        delays.push_back(measure_host(Attached::terminal, 0.2).break_delay_ms);
+    }
+    std::sort(delays.begin(), delays.end());
+    std::printf("%-34s min %.1f ms  median %.1f ms  max %.1f ms (5 runs)\n", "Ctrl-C typed to exit",
+                delays.front(), delays[2], delays.back());
     return 0;
 }
