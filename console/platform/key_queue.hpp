@@ -16,23 +16,26 @@ template <std::size_t Capacity> class KeyQueue {
     [[nodiscard]] std::size_t room() const { return Capacity - size_; }
     [[nodiscard]] bool holds_ctrl_c() const { return ctrl_c_count_ > 0; }
 
-    // False, with the key dropped, when the ring is full.
-    bool push(std::uint8_t code) {
+    // False, with the key dropped, when the ring is full. A scan code 3
+    // (Ctrl-Space's) is no Ctrl-C: the caller says which a 3 is.
+    bool push(std::uint8_t code, bool is_ctrl_c) {
         if (size_ == Capacity) {
             return false;
         }
-        codes_[(head_ + size_) % Capacity] = code;
+        const std::size_t slot = (head_ + size_) % Capacity;
+        codes_[slot] = code;
+        ctrl_c_[slot] = is_ctrl_c;
         ++size_;
-        ctrl_c_count_ += code == ctrl_c_code ? 1 : 0;
+        ctrl_c_count_ += is_ctrl_c ? 1 : 0;
         return true;
     }
 
     // Callers test empty() first.
     std::uint8_t pop() {
         const std::uint8_t code = codes_[head_];
+        ctrl_c_count_ -= ctrl_c_[head_] ? 1 : 0;
         head_ = (head_ + 1) % Capacity;
         --size_;
-        ctrl_c_count_ -= code == ctrl_c_code ? 1 : 0;
         return code;
     }
 
@@ -44,6 +47,7 @@ template <std::size_t Capacity> class KeyQueue {
 
   private:
     std::array<std::uint8_t, Capacity> codes_{};
+    std::array<bool, Capacity> ctrl_c_{};
     std::size_t head_ = 0;
     std::size_t size_ = 0;
     std::size_t ctrl_c_count_ = 0;

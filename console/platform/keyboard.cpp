@@ -20,9 +20,12 @@ constexpr std::size_t read_chunk = 4096;
 
 void Keyboard::queue(const DecodedKeys& keys) {
     for (std::uint8_t i = 0; i < keys.count; ++i) {
+        // The decoder gives an extended key's 0 and scan code together.
+        const bool scan_code = i > 0 && keys.codes[i - 1] == 0;
+        const bool ctrl_c = keys.codes[i] == ctrl_c_code && !scan_code;
         // A full ring drops the key, as the PC's buffer does; a dropped
         // Ctrl-C still breaks, as Ctrl-Break does whatever the buffer holds.
-        if (!queue_.push(keys.codes[i]) && keys.codes[i] == ctrl_c_code) {
+        if (!queue_.push(keys.codes[i], ctrl_c) && ctrl_c) {
             ctrl_c_dropped_ = true;
         }
     }
@@ -33,7 +36,7 @@ void Keyboard::decode(const std::uint8_t* bytes, long count) {
         if (is_terminal_) {
             queue(decoder_.feed(bytes[i]));
         } else {
-            queue_.push(bytes[i]);
+            queue_.push(bytes[i], bytes[i] == ctrl_c_code);
         }
     }
 }
