@@ -27,19 +27,15 @@ e2e::SessionOptions on_terminal() {
     return options;
 }
 
-bool wait_for_row(e2e::TerminalSession& session, int row, std::string_view text) {
-    return session.wait_until([&] { return session.row_text(row) == text; });
-}
-
 // Plays the example up to the closing text; the final key is the caller's.
 void play_example_until_final_key(e2e::TerminalSession& session) {
-    ASSERT_TRUE(wait_for_row(session, 0, "Inserire numero [1-5]:")) << session.screen_text();
+    ASSERT_TRUE(session.wait_for_row(0, "Inserire numero [1-5]:")) << session.screen_text();
     session.type("2");
-    ASSERT_TRUE(wait_for_row(session, 1, "Inserire il valore n.1:")) << session.screen_text();
+    ASSERT_TRUE(session.wait_for_row(1, "Inserire il valore n.1:")) << session.screen_text();
     session.type("05");
-    ASSERT_TRUE(wait_for_row(session, 2, "Inserire il valore n.2:")) << session.screen_text();
+    ASSERT_TRUE(session.wait_for_row(2, "Inserire il valore n.2:")) << session.screen_text();
     session.type("99");
-    ASSERT_TRUE(wait_for_row(session, 7, "press any key...")) << session.screen_text();
+    ASSERT_TRUE(session.wait_for_row(7, "press any key...")) << session.screen_text();
 }
 
 TEST(ComplementOnTerminal, ShowsTheExampleScreenRowByRow) {
@@ -78,12 +74,12 @@ TEST(ComplementOnTerminal, LeavesTheFinalPageOnTheMainScreen) {
 TEST(ComplementOnTerminal, TypedCharacterAbove127IsRefused) {
     // The box-drawing glyph is code B3h, whose low seven bits are the digit 3.
     e2e::TerminalSession session(on_terminal());
-    ASSERT_TRUE(wait_for_row(session, 0, "Inserire numero [1-5]:")) << session.screen_text();
+    ASSERT_TRUE(session.wait_for_row(0, "Inserire numero [1-5]:")) << session.screen_text();
     session.type("\u2502");
     session.settle();
     EXPECT_EQ(session.row_text(0), "Inserire numero [1-5]:");
     session.type("1");
-    EXPECT_TRUE(wait_for_row(session, 1, "Inserire il valore n.1:")) << session.screen_text();
+    EXPECT_TRUE(session.wait_for_row(1, "Inserire il valore n.1:")) << session.screen_text();
     EXPECT_EQ(session.row_text(0), "Inserire numero [1-5]: 1");
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "testing/scripted_machine.hpp"
@@ -78,6 +79,11 @@ struct RowCase {
     const char* doubled_row;
 };
 
+// Names the case in test listings in place of its bytes.
+void PrintTo(const RowCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class ComplementRows : public ::testing::TestWithParam<RowCase> {};
 
 TEST_P(ComplementRows, WritesTheValueRowThenTheDoubledRow) {
@@ -149,6 +155,10 @@ struct EndCase {
     const char* keys;
     const char* output;
 };
+
+void PrintTo(const EndCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ComplementInputEnded : public ::testing::TestWithParam<EndCase> {};
 

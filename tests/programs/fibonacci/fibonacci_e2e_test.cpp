@@ -21,16 +21,12 @@ e2e::SessionOptions on_terminal() {
     return options;
 }
 
-bool wait_for_row(e2e::TerminalSession& session, int row, std::string_view text) {
-    return session.wait_until([&] { return session.row_text(row) == text; });
-}
-
 TEST(FibonacciOnTerminal, ShowsTheExampleScreenRowByRow) {
     e2e::TerminalSession session(on_terminal());
-    ASSERT_TRUE(wait_for_row(session, 0, prompt_row)) << session.screen_text();
+    ASSERT_TRUE(session.wait_for_row(0, prompt_row)) << session.screen_text();
     EXPECT_EQ(session.cursor(), (e2e::Position{0, 40}));
     session.type("8");
-    ASSERT_TRUE(wait_for_row(session, 2, "press any key...")) << session.screen_text();
+    ASSERT_TRUE(session.wait_for_row(2, "press any key...")) << session.screen_text();
     session.settle();
     EXPECT_EQ(session.row_text(0), "Inserisci un numero compreso tra 3 e 9: 8");
     EXPECT_EQ(session.row_text(1), "R = 21");
@@ -41,15 +37,15 @@ TEST(FibonacciOnTerminal, ShowsTheExampleScreenRowByRow) {
     EXPECT_TRUE(session.alternate_screen());
 
     session.type("x");
-    ASSERT_TRUE(wait_for_row(session, 2, "press any key...x")) << session.screen_text();
+    ASSERT_TRUE(session.wait_for_row(2, "press any key...x")) << session.screen_text();
     ASSERT_TRUE(session.wait_exit().has_value()) << session.screen_text();
 }
 
 TEST(FibonacciOnTerminal, LeavesTheFinalPageOnTheMainScreen) {
     e2e::TerminalSession session(on_terminal());
-    ASSERT_TRUE(wait_for_row(session, 0, prompt_row)) << session.screen_text();
+    ASSERT_TRUE(session.wait_for_row(0, prompt_row)) << session.screen_text();
     session.type("8");
-    ASSERT_TRUE(wait_for_row(session, 2, "press any key...")) << session.screen_text();
+    ASSERT_TRUE(session.wait_for_row(2, "press any key...")) << session.screen_text();
     session.type("x");
     const auto status = session.wait_exit();
     ASSERT_TRUE(status.has_value()) << session.screen_text();
@@ -64,12 +60,12 @@ TEST(FibonacciOnTerminal, LeavesTheFinalPageOnTheMainScreen) {
 
 TEST(FibonacciOnTerminal, CtrlCAtThePromptIsDroppedAndTheWaitGoesOn) {
     e2e::TerminalSession session(on_terminal());
-    ASSERT_TRUE(wait_for_row(session, 0, prompt_row)) << session.screen_text();
+    ASSERT_TRUE(session.wait_for_row(0, prompt_row)) << session.screen_text();
     session.type("\x03");
     session.settle(200ms);
     EXPECT_EQ(session.row_text(0), prompt_row);
     session.type("9");
-    ASSERT_TRUE(wait_for_row(session, 1, "R = 34")) << session.screen_text();
+    ASSERT_TRUE(session.wait_for_row(1, "R = 34")) << session.screen_text();
     session.type("x");
     const auto status = session.wait_exit();
     ASSERT_TRUE(status.has_value()) << session.screen_text();
@@ -79,9 +75,9 @@ TEST(FibonacciOnTerminal, CtrlCAtThePromptIsDroppedAndTheWaitGoesOn) {
 TEST(FibonacciOnTerminal, TypedCharacterAbove127CountsAsTheDigitBelowIt) {
     // The box-drawing glyph is code B8h: the digit 8 with bit 7 set.
     e2e::TerminalSession session(on_terminal());
-    ASSERT_TRUE(wait_for_row(session, 0, prompt_row)) << session.screen_text();
+    ASSERT_TRUE(session.wait_for_row(0, prompt_row)) << session.screen_text();
     session.type("\u2555");
-    ASSERT_TRUE(wait_for_row(session, 1, "R = 21")) << session.screen_text();
+    ASSERT_TRUE(session.wait_for_row(1, "R = 21")) << session.screen_text();
     EXPECT_EQ(session.row_text(0), "Inserisci un numero compreso tra 3 e 9: 8");
 }
 

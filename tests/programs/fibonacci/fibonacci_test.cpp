@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "testing/scripted_machine.hpp"
@@ -58,7 +59,16 @@ struct TermCase {
     const char* digits;
 };
 
+// Names the case in test listings by its key code.
+void PrintTo(const TermCase& c, std::ostream* out) {
+    *out << "key " << int{c.key};
+}
+
 class FibonacciTerms : public ::testing::TestWithParam<TermCase> {};
+
+std::string term_case_name(const ::testing::TestParamInfo<TermCase>& info) {
+    return std::string(info.param.key > 127 ? "bit_seven_" : "n_") + info.param.echoed;
+}
 
 TEST_P(FibonacciTerms, WritesTheTermInTwoDigitsBetweenItsLineEnds) {
     const TermCase& c = GetParam();
@@ -72,13 +82,15 @@ INSTANTIATE_TEST_SUITE_P(EveryN, FibonacciTerms,
                          ::testing::Values(TermCase{'3', '3', "02"}, TermCase{'4', '4', "03"},
                                            TermCase{'5', '5', "05"}, TermCase{'6', '6', "08"},
                                            TermCase{'7', '7', "13"}, TermCase{'8', '8', "21"},
-                                           TermCase{'9', '9', "34"}));
+                                           TermCase{'9', '9', "34"}),
+                         term_case_name);
 
 // A code with bit 7 set counts as the digit below it, and that digit is echoed.
 INSTANTIATE_TEST_SUITE_P(BitSevenKeys, FibonacciTerms,
                          ::testing::Values(TermCase{128 + '3', '3', "02"},
                                            TermCase{128 + '6', '6', "08"},
-                                           TermCase{128 + '9', '9', "34"}));
+                                           TermCase{128 + '9', '9', "34"}),
+                         term_case_name);
 
 TEST(FibonacciEntry, RefusedKeysLeaveNoTraceAndTheWaitGoesOn) {
     const Keys refused =
@@ -113,6 +125,10 @@ struct EndCase {
     const char* keys;
     std::string output;
 };
+
+void PrintTo(const EndCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class FibonacciInputEnded : public ::testing::TestWithParam<EndCase> {};
 
