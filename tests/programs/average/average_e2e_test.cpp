@@ -39,8 +39,10 @@ e2e::SessionOptions average_options() {
     return options;
 }
 
-bool row_is(const e2e::TerminalSession& session, int row, const std::string& text) {
-    return session.row_text(row) == text;
+// A row as read back: without its trailing blanks, such as the prompt's last one.
+std::string shown(std::string text) {
+    text.erase(text.find_last_not_of(' ') + 1);
+    return text;
 }
 
 void expect_rows(const e2e::TerminalSession& session, const std::vector<std::string>& rows) {
@@ -52,10 +54,9 @@ void expect_rows(const e2e::TerminalSession& session, const std::vector<std::str
 
 // Keys count only while a read waits: each digit is typed once the screen
 // shows that the program has reached the read for it.
-void type_digit_when_shown(e2e::TerminalSession& session, int row, const std::string& shown,
+void type_digit_when_shown(e2e::TerminalSession& session, int row, const std::string& row_before,
                            char digit) {
-    ASSERT_TRUE(session.wait_until([&] { return row_is(session, row, shown); }))
-        << session.screen_text();
+    ASSERT_TRUE(session.wait_for_row(row, shown(row_before))) << session.screen_text();
     session.type(std::string(1, digit));
 }
 
@@ -64,16 +65,14 @@ void type_entry(e2e::TerminalSession& session, int row) {
     const std::string digits = line.substr(prompt.size(), 2);
     type_digit_when_shown(session, row, prompt, digits[0]);
     type_digit_when_shown(session, row, prompt + digits[0], digits[1]);
-    ASSERT_TRUE(session.wait_until([&] { return row_is(session, row, line); }))
-        << session.screen_text();
+    ASSERT_TRUE(session.wait_for_row(row, line)) << session.screen_text();
 }
 
 void type_example_entries(e2e::TerminalSession& session, int first_entry) {
     for (int entry = first_entry; entry < 10; ++entry) {
         type_entry(session, entry);
     }
-    ASSERT_TRUE(session.wait_until([&] { return row_is(session, 12, closing_line); }))
-        << session.screen_text();
+    ASSERT_TRUE(session.wait_for_row(12, closing_line)) << session.screen_text();
 }
 
 void end_with(e2e::TerminalSession& session, std::string_view key) {
@@ -104,17 +103,14 @@ TEST(AverageTerminal, ShowsTheExampleScreenAndLeavesItOnTheMainScreen) {
 // counts; the rest were typed ahead of the next attempt and are lost.
 TEST(AverageTerminal, DigitsTypedAheadAreLost) {
     e2e::TerminalSession session(average_options());
-    ASSERT_TRUE(session.wait_until([&] { return row_is(session, 0, prompt); }))
-        << session.screen_text();
+    ASSERT_TRUE(session.wait_for_row(0, shown(prompt))) << session.screen_text();
     session.type("7540");
-    ASSERT_TRUE(session.wait_until([&] { return row_is(session, 0, prompt + "7"); }))
-        << session.screen_text();
+    ASSERT_TRUE(session.wait_for_row(0, shown(prompt + "7"))) << session.screen_text();
     session.settle(200ms);
     EXPECT_EQ(session.row_text(0), prompt + "7");
 
     session.type("5");
-    ASSERT_TRUE(session.wait_until([&] { return row_is(session, 1, prompt); }))
-        << session.screen_text();
+    ASSERT_TRUE(session.wait_for_row(1, shown(prompt))) << session.screen_text();
     EXPECT_EQ(session.row_text(0), example_screen[0]);
     type_example_entries(session, 1);
     expect_rows(session, example_screen);
@@ -127,12 +123,10 @@ TEST(AverageTerminal, KeyTypedAheadOfTheClosingTextDoesNotEndIt) {
         type_entry(session, entry);
     }
     type_digit_when_shown(session, 9, prompt, '6');
-    ASSERT_TRUE(session.wait_until([&] { return row_is(session, 9, prompt + "6"); }))
-        << session.screen_text();
+    ASSERT_TRUE(session.wait_for_row(9, shown(prompt + "6"))) << session.screen_text();
     // The last digit and a key typed right behind it, in one write.
     session.type("6x");
-    ASSERT_TRUE(session.wait_until([&] { return row_is(session, 12, closing_line); }))
-        << session.screen_text();
+    ASSERT_TRUE(session.wait_for_row(12, closing_line)) << session.screen_text();
     EXPECT_FALSE(session.wait_exit(300ms).has_value()) << "the typed-ahead key ended the program";
     end_with(session, "y");
     session.settle();

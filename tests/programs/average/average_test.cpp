@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -48,6 +49,15 @@ const std::vector<std::string> example_screen = {
     "",
     "Press key to exit...",
 };
+
+// Names each table case in test listings.
+template <typename Case>
+requires requires(const Case& c) {
+    c.name;
+}
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
 
 console::testing::Run run_average(const Keys& script_keys) {
     Script script;
@@ -117,6 +127,10 @@ struct BaseCase {
     std::string entry;
     std::string line;
 };
+
+void PrintTo(const BaseCase& c, std::ostream* out) {
+    *out << c.entry;
+}
 
 class BaseForms : public ::testing::TestWithParam<BaseCase> {};
 

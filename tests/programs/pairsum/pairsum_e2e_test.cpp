@@ -34,8 +34,7 @@ void expect_rows(const e2e::TerminalSession& session, const std::vector<std::str
 }
 
 void wait_for_closing_text(e2e::TerminalSession& session, int row) {
-    ASSERT_TRUE(session.wait_until([&] { return session.row_text(row) == closing; }))
-        << session.screen_text();
+    ASSERT_TRUE(session.wait_for_row(row, closing)) << session.screen_text();
 }
 
 void end_with(e2e::TerminalSession& session, std::string_view key) {

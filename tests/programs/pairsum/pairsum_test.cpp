@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,15 @@ const std::string entry_prompt =
     "Inserisci due numeri compresi tra 0 e 9 seguiti dal carattera 'a': ";
 const std::string result_label = "Risultato somma: ";
 const std::string closing = "press any key...";
+
+// Names each table case in test listings.
+template <typename Case>
+requires requires(const Case& c) {
+    c.name;
+}
+void PrintTo(const Case& c, std::ostream* out) {
+    *out << c.name;
+}
 
 console::testing::Run run_pairsum(const Keys& script_keys) {
     Script script;
