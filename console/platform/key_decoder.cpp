@@ -278,17 +278,17 @@ void KeyDecoder::decode_after_escape(std::uint8_t byte, DecodedKeys& keys) {
         keys.push(escape); // the first was the Escape key; the second may begin a sequence
     } else if (byte == '[' || byte == 'O') {
         begin_control(byte);
-    } else if (is_foreign_to_sequences(byte) && byte < 0x80) {
+    } else if (byte >= 0x80) {
+        begin_utf8(byte, true);
+    } else if (byte < 0x20 || byte == del) {
         // Not Alt with a control: the ESC was the Escape key, and the control
-        // (Ctrl-C above all) must keep its meaning.
+        // (Ctrl-C above all) keeps its meaning.
         keys.push(escape);
         state_ = State::ground;
         decode_ground(byte, keys);
-    } else if (byte < 0x80) {
+    } else {
         state_ = State::ground;
         push_extended(alt_scan_code(byte), keys);
-    } else {
-        begin_utf8(byte, true);
     }
 }
 
@@ -384,10 +384,10 @@ void KeyDecoder::decode_utf8(std::uint8_t byte, DecodedKeys& keys) {
         return;
     }
     state_ = State::ground;
-    const char32_t u = utf8_.code_point;
-    const bool valid = u >= utf8_.least && u <= 0x10FFFF && (u < 0xD800 || u > 0xDFFF);
-    if (valid && !utf8_.after_escape) {
-        if (const auto code = cp437::from_unicode(u)) {
+    // Surrogates and code points past U+10FFFF need no test: CP437 has none of them.
+    const bool overlong = utf8_.code_point < utf8_.least;
+    if (!overlong && !utf8_.after_escape) {
+        if (const auto code = cp437::from_unicode(utf8_.code_point)) {
             keys.push(*code);
         }
     }

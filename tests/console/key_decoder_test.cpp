@@ -274,8 +274,8 @@ std::vector<Case> broken_cases() {
         {"intermediate_byte", {"\033[1 Ax"s}, {'x'}},
         {"stray_continuation", {"\x80\xBFx"s}, {'x'}},
         {"overlong_two_bytes", {"\xC0\x80\xC1\xBFx"s}, {'x'}},
-        {"overlong_three_bytes", {"\xE0\x80\x80x"s}, {'x'}},
-        {"overlong_four_bytes", {"\xF0\x80\x80\x80x"s}, {'x'}},
+        {"overlong_three_bytes", {"\xE0\x83\xA9x"s}, {'x'}}, // é
+        {"overlong_four_bytes", {"\xF0\x80\x83\xA9x"s}, {'x'}},
         {"surrogate", {"\xED\xA0\x80x"s}, {'x'}},
         {"beyond_unicode", {"\xF4\x90\x80\x80\xF5\xFFx"s}, {'x'}},
         {"alt_with_character", {"\033éx"s}, {'x'}},
