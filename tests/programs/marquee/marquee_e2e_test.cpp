@@ -28,15 +28,19 @@ e2e::SessionOptions marquee_options() {
     return options;
 }
 
-// What is wrong with the screen as a frame of the running mark: the corner
-// must hold two digits from 01 to 79, row 12 one "$" in a column from 1 to 79,
-// every other cell a blank. Empty when the frame is right.
-std::string running_frame_fault(const e2e::TerminalSession& session) {
+// Whether the corner may show a display that the break cut after its tens
+// digit (so "00" or a column the mark never took), as the final page may.
+enum class Corner { whole, maybe_cut };
+
+// What is wrong with the screen as a page of the running mark: the corner
+// must hold two digits (a column from 01 to 79 unless cut), row 12 one "$" in
+// a column from 1 to 79, every other cell a blank. Empty when it is right.
+std::string running_page_fault(const e2e::TerminalSession& session, Corner shown) {
     const std::string corner = session.row_text(0);
     const bool two_digits =
         corner.size() == 2 && std::isdigit(corner[0]) != 0 && std::isdigit(corner[1]) != 0;
     const int column = two_digits ? (corner[0] - '0') * 10 + (corner[1] - '0') : 0;
-    if (column < 1 || column > 79) {
+    if (!two_digits || (shown == Corner::whole && (column < 1 || column > 79))) {
         return "corner \"" + corner + "\"";
     }
     const std::string row = session.row_text(mark_row);
@@ -52,7 +56,11 @@ std::string running_frame_fault(const e2e::TerminalSession& session) {
     return "";
 }
 
-long elapsed_ms(Clock::time_point since) {
+// Milliseconds from since until the terminal leaves the alternate screen, the
+// last thing the program does before it exits; wait_exit itself lingers to
+// collect late output, so it cannot time the break.
+long delay_until_handed_back(e2e::TerminalSession& session, Clock::time_point since) {
+    session.wait_until([&] { return !session.alternate_screen(); });
     return static_cast<long>(
         std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count());
 }
@@ -63,8 +71,9 @@ class MarqueeOnTerminal : public ::testing::Test {
         ASSERT_TRUE(session.wait_for_text("$")) << session.screen_text();
         ASSERT_EQ(session.row_text(mark_row), mark_at_40) << session.screen_text();
         session.type("b");
-        ASSERT_TRUE(session.wait_until([&] { return running_frame_fault(session).empty(); }))
-            << session.screen_text();
+        ASSERT_TRUE(session.wait_until([&] {
+            return running_page_fault(session, Corner::whole).empty();
+        })) << session.screen_text();
     }
 
     e2e::TerminalSession session{marquee_options()};
@@ -92,7 +101,7 @@ TEST_F(MarqueeOnTerminal, EveryFrameShowsOneMarkAndItsColumn) {
             ++samples;
             corners.insert(session.row_text(0));
             if (fault.empty()) {
-                fault = running_frame_fault(session);
+                fault = running_page_fault(session, Corner::whole);
                 if (!fault.empty()) {
                     fault += "\n" + session.screen_text();
                 }
@@ -108,23 +117,23 @@ TEST_F(MarqueeOnTerminal, EveryFrameShowsOneMarkAndItsColumn) {
 
 TEST_F(MarqueeOnTerminal, CtrlCEndsItAndHandsTheTerminalBack) {
     start_running();
-    session.settle(50ms);
     const Clock::time_point typed = Clock::now();
     session.type("\x03");
+    const long delay_ms = delay_until_handed_back(session, typed);
     const auto status = session.wait_exit(2s);
-    const long delay_ms = elapsed_ms(typed);
     ASSERT_TRUE(status) << session.screen_text();
     EXPECT_EQ(status->code, break_code);
     EXPECT_EQ(status->signal, 0);
     RecordProperty("break_delay_ms", std::to_string(delay_ms));
-    std::cout << "[ marquee ] Ctrl-C to exit: " << delay_ms << " ms\n";
+    std::cout << "[ marquee ] Ctrl-C to the terminal handed back: " << delay_ms << " ms\n";
 
     session.settle(100ms);
     EXPECT_TRUE(session.modes_restored());
     EXPECT_FALSE(session.alternate_screen());
     EXPECT_TRUE(session.cursor_visible());
-    EXPECT_EQ(running_frame_fault(session), "") << "the last page stays on the main screen\n"
-                                                << session.screen_text();
+    EXPECT_EQ(running_page_fault(session, Corner::maybe_cut), "")
+        << "the last page stays on the main screen\n"
+        << session.screen_text();
 }
 
 class MarqueeRedirected : public ::testing::Test {
@@ -163,11 +172,11 @@ TEST_F(MarqueeRedirected, SigintEndsItWithTheColumnsInTheFile) {
         << " bytes";
     const Clock::time_point sent = Clock::now();
     session.send_signal(SIGINT);
+    const long delay_ms = delay_until_handed_back(session, sent);
     const auto status = session.wait_exit(2s);
-    const long delay_ms = elapsed_ms(sent);
     ASSERT_TRUE(status);
     EXPECT_EQ(status->code, break_code);
-    std::cout << "[ marquee ] SIGINT to exit: " << delay_ms << " ms\n";
+    std::cout << "[ marquee ] SIGINT to the terminal handed back: " << delay_ms << " ms\n";
 
     const std::string stream = read_stream();
     ASSERT_GE(stream.size(), 100'000U);
