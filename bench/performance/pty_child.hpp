@@ -1,0 +1,64 @@
+// A program started in an 80x25 pseudo-terminal, read back as raw bytes:
+// no emulator in the way, so that timings are the program's own.
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "visible_text.hpp"
+
+namespace performance {
+
+using Clock = std::chrono::steady_clock;
+
+struct ExitReport {
+    int code = -1;        // exit code, or -1 when a signal ended it
+    long max_rss_kib = 0; // peak resident size
+};
+
+class PtyChild {
+  public:
+    // argv[0] is looked up in PATH when it holds no '/'.
+    explicit PtyChild(const std::vector<std::string>& argv);
+    ~PtyChild(); // kills the child if it still runs
+    PtyChild(const PtyChild&) = delete;
+    PtyChild& operator=(const PtyChild&) = delete;
+
+    [[nodiscard]] Clock::time_point started() const { return started_; }
+    void type(std::string_view bytes);
+    // Waits until the child sleeps in a read or poll and has slept again since
+    // the last key typed: it is waiting for the next key.
+    void wait_until_waiting();
+    // Takes what the terminal holds now, without waiting.
+    void drain();
+    // Reads until the visible text from offset `from` on holds text.
+    bool read_until_visible(std::string_view text, std::size_t from = 0);
+    // Reads, and so keeps the child from blocking on a full terminal, for a while.
+    void read_for(std::chrono::milliseconds duration);
+    // Reads until the child closes the terminal, then reaps it.
+    ExitReport wait_exit();
+
+    [[nodiscard]] const std::string& received() const { return received_; }
+    [[nodiscard]] const std::string& visible() const { return visible_.text(); }
+
+  private:
+    bool read_some(int timeout_ms); // false once the terminal is closed
+    std::string name_;
+    int master_ = -1;
+    pid_t pid_ = -1;
+    Clock::time_point started_;
+    long sleeps_when_typed_ = -1;
+    std::string received_;
+    VisibleText visible_;
+};
+
+// A program started with standard input from a pipe the caller feeds and
+// standard output to /dev/null, in a session of its own, so that it finds
+// no terminal to draw on. Returns the seconds from start to exit.
+double run_fed_from_pipe(const std::vector<std::string>& argv, std::string_view input);
+
+} // namespace performance
