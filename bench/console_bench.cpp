@@ -62,16 +62,26 @@ struct Pty {
     }
 };
 
-// The break test on a terminal with no key typed: polled every few
-// milliseconds, so almost every call is a memory load and a clock read.
-void BM_BreakTestOnTerminal(benchmark::State& state) {
+// The per-character part of the break test: the keys already read.
+void BM_BreakTestPerCharacter(benchmark::State& state) {
     const Pty pty;
-    console::platform::Keyboard keyboard(pty.slave, true);
+    const console::platform::Keyboard keyboard(pty.slave, true);
     for (auto _ : state) {
         benchmark::DoNotOptimize(keyboard.ctrl_c_waiting());
     }
 }
-BENCHMARK(BM_BreakTestOnTerminal);
+BENCHMARK(BM_BreakTestPerCharacter);
+
+// A look at the terminal for a typed Ctrl-C: a system call, which is why
+// the host makes it at most every few milliseconds, not per character.
+void BM_PollTerminal(benchmark::State& state) {
+    const Pty pty;
+    console::platform::Keyboard keyboard(pty.slave, true);
+    for (auto _ : state) {
+        keyboard.poll_terminal();
+    }
+}
+BENCHMARK(BM_PollTerminal);
 
 // write_char through the operations with standard output redirected.
 void BM_WriteCharRedirected(benchmark::State& state) {

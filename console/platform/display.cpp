@@ -77,6 +77,7 @@ std::unique_ptr<Display> Display::open(int fd) {
     nonl();   // raw mode sends a line feed through untranslated
     noecho(); // keys typed at a display that is not the keyboard stay off it
     leaveok(stdscr, FALSE);
+    typeahead(-1); // keys are the keyboard's: a frame never stops to look for them
     const bool utf8 = locale_is_utf8();
     for (int code = 0; code < 256; ++code) {
         const std::array<wchar_t, 2> text{

@@ -28,6 +28,10 @@ constexpr std::uint8_t bell = 7;
 constexpr std::uint8_t input_ended_code = 1;
 constexpr std::uint8_t output_failed_code = 1;
 constexpr std::int64_t frame_interval_ms = 20; // 50 frames a second while output runs
+constexpr std::int64_t poll_interval_ms = 5;   // a typed Ctrl-C is seen within this
+// The clock is read once in this many break tests: even the cheap clock
+// costs more than the rest of a character's output.
+constexpr unsigned break_tests_per_tick = 32;
 
 // The terminal that shows the page: standard output, else standard input,
 // else the controlling terminal.
@@ -42,8 +46,8 @@ int display_terminal() {
 
 class HostMachine final : public Machine {
   public:
-    HostMachine(std::string_view name)
-        : name_(name), input_modes_(STDIN_FILENO),
+    explicit HostMachine(std::string_view name)
+        : Machine(page_), name_(name), input_modes_(STDIN_FILENO),
           keyboard_(STDIN_FILENO, input_modes_.is_terminal()), output_(STDOUT_FILENO) {}
 
     void start() {
@@ -59,8 +63,6 @@ class HostMachine final : public Machine {
         present();
     }
 
-    Page& page() override { return page_; }
-
     void write_output(std::uint8_t c) override {
         if (!console_) {
             if (const int error = output_.put(c); error != 0) {
@@ -72,14 +74,17 @@ class HostMachine final : public Machine {
         if (c == bell) {
             display_->ring_bell();
         }
-        // While output runs with no key read, frames go out at a bounded rate.
-        if (const std::int64_t now = coarse_now_ms(); now >= next_frame_ms_) {
+        // A program that only writes still gets its frames, a little later.
+        if (now_ms_ >= next_frame_ms_ + frame_interval_ms) {
             present();
         }
     }
 
     bool break_pending() override {
         act_on_signals();
+        if (--break_tests_to_tick_ == 0) {
+            tick();
+        }
         return signals::interrupted() || keyboard_.ctrl_c_waiting();
     }
 
@@ -147,6 +152,18 @@ class HostMachine final : public Machine {
   private:
     static void hand_back_after_crash() noexcept;
 
+    void tick() {
+        break_tests_to_tick_ = break_tests_per_tick;
+        now_ms_ = coarse_now_ms();
+        if (now_ms_ >= next_poll_ms_) {
+            next_poll_ms_ = now_ms_ + poll_interval_ms;
+            keyboard_.poll_terminal();
+        }
+        set_frame_due(display_ && now_ms_ >= next_frame_ms_);
+    }
+
+    void present_due_frame() override { present(); }
+
     void present() {
         if (display_) {
             if (signals::take_resized()) {
@@ -154,7 +171,9 @@ class HostMachine final : public Machine {
             }
             display_->present(page_);
         }
-        next_frame_ms_ = coarse_now_ms() + frame_interval_ms;
+        set_frame_due(false);
+        now_ms_ = coarse_now_ms();
+        next_frame_ms_ = now_ms_ + frame_interval_ms;
     }
 
     void act_on_signals() {
@@ -180,7 +199,10 @@ class HostMachine final : public Machine {
     StandardOutput output_;
     std::unique_ptr<Display> display_;
     bool console_ = false;
+    unsigned break_tests_to_tick_ = 1;
+    std::int64_t now_ms_ = 0;
     std::int64_t next_frame_ms_ = 0;
+    std::int64_t next_poll_ms_ = 0;
 };
 
 HostMachine* host = nullptr;

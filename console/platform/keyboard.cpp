@@ -7,7 +7,6 @@
 #include <array>
 #include <cerrno>
 
-#include "coarse_clock.hpp"
 #include "signals.hpp"
 
 namespace console::platform {
@@ -76,21 +75,12 @@ void Keyboard::expire() {
     queue(decoder_.timeout());
 }
 
-bool Keyboard::ctrl_c_waiting() {
-    if (queue_.holds_ctrl_c() || ctrl_c_dropped_) {
-        return true;
-    }
+void Keyboard::poll_terminal() {
     if (!is_terminal_) {
-        return false;
+        return; // input from a file or pipe was never typed at a terminal
     }
-    const std::int64_t now = coarse_now_ms();
-    if (now < next_poll_ms_) {
-        return false;
+    while (!ctrl_c_waiting() && fill(0) == Fill::keys) {
     }
-    next_poll_ms_ = now + poll_interval_ms;
-    while (fill(0) == Fill::keys && !queue_.holds_ctrl_c() && !ctrl_c_dropped_) {
-    }
-    return queue_.holds_ctrl_c() || ctrl_c_dropped_;
 }
 
 void Keyboard::discard() {

@@ -26,10 +26,12 @@ class Keyboard {
     [[nodiscard]] bool has_key() const { return !queue_.empty(); }
     std::uint8_t take() { return queue_.pop(); }
 
-    // A Ctrl-C waits among the keys not yet read. Looks at the terminal at
-    // most every poll_interval_ms, so that the test costs no system call
-    // per character.
-    bool ctrl_c_waiting();
+    // A Ctrl-C waits among the keys read from the terminal and not yet taken.
+    [[nodiscard]] bool ctrl_c_waiting() const { return queue_.holds_ctrl_c() || ctrl_c_dropped_; }
+
+    // Reads what the terminal holds without waiting, so that a Ctrl-C typed
+    // while the program runs is seen. The caller paces this.
+    void poll_terminal();
 
     // Waits up to timeout_ms (-1: without limit) for input and decodes it.
     Fill fill(int timeout_ms);
@@ -43,7 +45,6 @@ class Keyboard {
     void discard();
 
     static constexpr int escape_timeout_ms = 25;
-    static constexpr int poll_interval_ms = 5;
 
   private:
     void decode(const std::uint8_t* bytes, long count);
@@ -54,7 +55,6 @@ class Keyboard {
     KeyDecoder decoder_;
     KeyQueue<capacity> queue_;
     bool ctrl_c_dropped_ = false; // a Ctrl-C that came with the ring full
-    std::int64_t next_poll_ms_ = 0;
 };
 
 } // namespace console::platform

@@ -3,22 +3,11 @@
 #include <cstdio>
 #include <cstdlib>
 
-namespace console::platform {
+namespace console::platform::detail {
 
-namespace {
-Machine* installed = nullptr;
+void no_machine() {
+    std::fputs("console: no machine installed\n", stderr);
+    std::abort();
 }
 
-Machine& machine() {
-    if (installed == nullptr) {
-        std::fputs("console: no machine installed\n", stderr);
-        std::abort();
-    }
-    return *installed;
-}
-
-void install(Machine* machine) {
-    installed = machine;
-}
-
-} // namespace console::platform
+} // namespace console::platform::detail

@@ -11,12 +11,21 @@ namespace console::platform {
 
 class Machine {
   public:
-    Machine() = default;
+    explicit Machine(Page& page) : page_(page) {}
     Machine(const Machine&) = delete;
     Machine& operator=(const Machine&) = delete;
     virtual ~Machine() = default;
 
-    virtual Page& page() = 0;
+    // The page, once a frame that fell due while output ran has gone out:
+    // a screen operation is a point where the program's last write is
+    // complete. Inline, since page operations sit in the programs' hot loops.
+    Page& page() {
+        if (frame_due_) {
+            frame_due_ = false;
+            present_due_frame();
+        }
+        return page_;
+    }
 
     // One byte of standard output: the console's teletype effect, or the
     // byte itself when standard output is redirected.
@@ -41,11 +50,31 @@ class Machine {
   protected:
     // Ends the program; must not return.
     virtual void end(std::uint8_t code) = 0;
+
+    void set_frame_due(bool due) { frame_due_ = due; }
+    virtual void present_due_frame() {}
+
+  private:
+    Page& page_;
+    bool frame_due_ = false;
 };
 
+namespace detail {
+inline Machine* installed = nullptr;
+[[noreturn]] void no_machine();
+} // namespace detail
+
 // The machine the operations act on; set for the length of a run.
-Machine& machine();
-void install(Machine* machine);
+inline Machine& machine() {
+    if (detail::installed == nullptr) {
+        detail::no_machine();
+    }
+    return *detail::installed;
+}
+
+inline void install(Machine* machine) {
+    detail::installed = machine;
+}
 
 // Return code of a program ended by the console break.
 inline constexpr std::uint8_t break_exit_code = 130;

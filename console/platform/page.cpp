@@ -13,7 +13,7 @@ constexpr std::uint8_t carriage_return = 13;
 constexpr std::uint8_t tab_stop = 8;
 } // namespace
 
-void Page::teletype(std::uint8_t c) {
+void Page::teletype_rules(std::uint8_t c) {
     // Output from outside the page starts from the nearest cell inside it.
     cursor_row_ = std::min<std::uint8_t>(cursor_row_, page_rows - 1);
     cursor_column_ = std::min<std::uint8_t>(cursor_column_, page_columns - 1);
@@ -27,7 +27,7 @@ void Page::teletype(std::uint8_t c) {
         return;
     case tab:
         do {
-            teletype(blank);
+            teletype_rules(blank);
         } while (cursor_column_ % tab_stop != 0);
         return;
     case line_feed_code:

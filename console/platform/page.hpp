@@ -59,10 +59,19 @@ class Page {
         }
     }
 
-    // Console output of one character by the PC's teletype rules.
-    void teletype(std::uint8_t c);
+    // Console output of one character by the PC's teletype rules. Inline
+    // for the common case: a printing character inside a row.
+    void teletype(std::uint8_t c) {
+        constexpr std::uint8_t last_control = 13; // CR; codes above it all print
+        if (c > last_control && cursor_row_ < page_rows && cursor_column_ + 1 < page_columns) {
+            rows_[cursor_row_][cursor_column_++].character = c;
+            return;
+        }
+        teletype_rules(c);
+    }
 
   private:
+    void teletype_rules(std::uint8_t c);
     void advance();
     void line_feed();
     void scroll_up();

@@ -47,14 +47,13 @@ struct Ended {
 
 class ScriptedMachine final : public platform::Machine {
   public:
-    ScriptedMachine(const Script& script, Run& run) : script_(script), run_(run) {
+    ScriptedMachine(const Script& script, Run& run)
+        : Machine(run.page), script_(script), run_(run) {
         if (script.prepare_page) {
             script.prepare_page(run_.page);
         }
         arrive_typed_ahead();
     }
-
-    platform::Page& page() override { return run_.page; }
 
     void write_output(std::uint8_t c) override {
         run_.output.push_back(static_cast<char>(c));
