@@ -1,0 +1,58 @@
+// Standard output that cannot be written: every program, its example keys on
+// standard input, ends with 1 and says why on standard error, marquee too
+// although it would otherwise run on for ever.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "child_process.hpp"
+#include "example_runs.hpp"
+
+namespace {
+
+using faults::example_runs;
+using faults::ExampleRun;
+using faults::OutputTo;
+
+struct OutputFault {
+    const ExampleRun* example;
+    OutputTo output_to;
+    std::string_view name;
+    std::string_view reason;
+};
+
+void PrintTo(const OutputFault& fault, std::ostream* out) {
+    *out << fault.example->name << " " << fault.name;
+}
+
+std::vector<OutputFault> every_fault() {
+    std::vector<OutputFault> faults;
+    for (const ExampleRun& example : example_runs) {
+        faults.push_back(
+            {&example, OutputTo::full_device, "full_device", "No space left on device"});
+        faults.push_back({&example, OutputTo::closed_pipe, "closed_pipe", "Broken pipe"});
+    }
+    return faults;
+}
+
+class OutputFaults : public testing::TestWithParam<OutputFault> {};
+
+TEST_P(OutputFaults, EndWithOneAndTheReason) {
+    const OutputFault& fault = GetParam();
+    const faults::ProcessResult run =
+        faults::run_process(fault.example->executable, fault.example->keys, fault.output_to);
+    ASSERT_FALSE(run.timed_out) << "still running at the time limit";
+    EXPECT_EQ(run.signal, 0);
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.error, std::string(fault.example->name) +
+                             ": cannot write output: " + std::string(fault.reason) + "\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryProgram, OutputFaults, testing::ValuesIn(every_fault()),
+                         [](const testing::TestParamInfo<OutputFault>& info) {
+                             return std::string(info.param.example->name) + "_" +
+                                    std::string(info.param.name);
+                         });
+
+} // namespace
