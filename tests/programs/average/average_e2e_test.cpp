@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "piped_run.hpp"
 #include "terminal_session.hpp"
 
 namespace {
@@ -133,25 +134,9 @@ TEST(AverageTerminal, KeyTypedAheadOfTheClosingTextDoesNotEndIt) {
     expect_rows(session, example_screen);
 }
 
-// Runs a shell command line in the pseudo-terminal, so that the page has a
-// terminal of its own; returns its exit code.
-int run_in_terminal(const std::string& command) {
-    e2e::SessionOptions options;
-    options.argv = {"/bin/sh", "-c", command};
-    e2e::TerminalSession session(options);
-    const auto status = session.wait_exit();
-    return status ? status->code : -1;
-}
-
 // From a pipe nothing counts as typed ahead: every key is taken in order.
 TEST(AverageRedirected, PipeInFileOutGivesTheExampleBytes) {
-    const std::filesystem::path out = std::filesystem::path(::testing::TempDir()) / "average.out";
-    const std::string command =
-        "printf '" + example_keys + "x' | '" PROGRAM_PATH "' > '" + out.string() + "'";
-    EXPECT_EQ(run_in_terminal(command), 0);
-
-    std::ifstream file(out, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(file), {}};
+    const e2e::PipedRun run = e2e::run_piped(PROGRAM_PATH, example_keys + "x");
     std::string expected;
     for (const char* row :
          {"75\t4Bh\t113o\t01001011", "40\t28h\t050o\t00101000", "99\t63h\t143o\t01100011",
@@ -161,24 +146,16 @@ TEST(AverageRedirected, PipeInFileOutGivesTheExampleBytes) {
         expected += prompt + row + "\n\r";
     }
     expected += "67,1\r\n\nPress key to exit...";
-    EXPECT_EQ(bytes, expected);
-    std::filesystem::remove(out);
+    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.output, expected);
+    EXPECT_EQ(run.error, "");
 }
 
 TEST(AverageRedirected, InputEndingMidEntryKeepsTheBytesWritten) {
-    const std::filesystem::path dir(::testing::TempDir());
-    const std::filesystem::path out = dir / "average_ended.out";
-    const std::filesystem::path err = dir / "average_ended.err";
-    const std::string command =
-        "printf '7' | '" PROGRAM_PATH "' > '" + out.string() + "' 2> '" + err.string() + "'";
-    EXPECT_EQ(run_in_terminal(command), 1);
-
-    std::ifstream out_file(out, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(out_file), {}), prompt + "7");
-    std::ifstream err_file(err, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(err_file), {}), "average: input ended\n");
-    std::filesystem::remove(out);
-    std::filesystem::remove(err);
+    const e2e::PipedRun run = e2e::run_piped(PROGRAM_PATH, "7");
+    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.output, prompt + "7");
+    EXPECT_EQ(run.error, "average: input ended\n");
 }
 
 // Keys from a file with the page on the terminal: none is flushed.

@@ -1,11 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
+#include "piped_run.hpp"
 #include "terminal_session.hpp"
 
 namespace {
@@ -81,39 +78,12 @@ TEST(FibonacciOnTerminal, TypedCharacterAbove127CountsAsTheDigitBelowIt) {
     EXPECT_EQ(session.row_text(0), "Inserisci un numero compreso tra 3 e 9: 8");
 }
 
-struct PipedRun {
-    int code = -1;
-    std::string output;
-    std::string error;
-};
-
-std::string file_text(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
-// Runs printf '%s' KEYS | PROGRAM > out 2> err in the pseudo-terminal.
-PipedRun run_piped(std::string_view keys) {
-    std::string directory_template =
-        (std::filesystem::temp_directory_path() / "fibonacci_e2e_XXXXXX").string();
-    const std::filesystem::path directory = ::mkdtemp(directory_template.data());
-    const std::filesystem::path out = directory / "out";
-    const std::filesystem::path err = directory / "err";
-
-    e2e::SessionOptions options;
-    options.argv = {"/bin/sh", "-c",
-                    "printf '%s' '" + std::string(keys) + "' | '" PROGRAM_PATH "' > '" +
-                        out.string() + "' 2> '" + err.string() + "'"};
-    e2e::TerminalSession session(options);
-    const auto status = session.wait_exit();
-
-    PipedRun run{status ? status->code : -1, file_text(out), file_text(err)};
-    std::filesystem::remove_all(directory);
-    return run;
+e2e::PipedRun run_piped(std::string_view keys) {
+    return e2e::run_piped(PROGRAM_PATH, keys);
 }
 
 TEST(FibonacciPiped, KeysFromAPipeGiveTheExampleBytes) {
-    const PipedRun run = run_piped("8x");
+    const e2e::PipedRun run = run_piped("8x");
     EXPECT_EQ(run.output,
               "Inserisci un numero compreso tra 3 e 9: 8\r\nR = 21\n\rpress any key...x");
     EXPECT_EQ(run.code, 0);
@@ -121,7 +91,7 @@ TEST(FibonacciPiped, KeysFromAPipeGiveTheExampleBytes) {
 }
 
 TEST(FibonacciPiped, InputEndingBeforeTheFinalKeyKeepsTheBytesAndReturnsOne) {
-    const PipedRun run = run_piped("18");
+    const e2e::PipedRun run = run_piped("18");
     EXPECT_EQ(run.output,
               "Inserisci un numero compreso tra 3 e 9: 8\r\nR = 21\n\rpress any key...");
     EXPECT_EQ(run.code, 1);

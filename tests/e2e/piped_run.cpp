@@ -1,0 +1,48 @@
+#include "piped_run.hpp"
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "terminal_session.hpp"
+
+namespace e2e {
+
+namespace {
+
+std::string file_text(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::string quoted(const std::filesystem::path& path) {
+    return "'" + path.string() + "'";
+}
+
+} // namespace
+
+PipedRun run_piped(const std::string& program, std::string_view keys) {
+    std::string directory_template =
+        (std::filesystem::temp_directory_path() / "piped_run_XXXXXX").string();
+    const std::filesystem::path directory = ::mkdtemp(directory_template.data());
+    const std::filesystem::path in = directory / "in";
+    const std::filesystem::path out = directory / "out";
+    const std::filesystem::path err = directory / "err";
+    std::ofstream(in, std::ios::binary) << keys;
+
+    SessionOptions options;
+    // The keys go through cat so that standard input is a pipe, not a file.
+    options.argv = {"/bin/sh", "-c",
+                    "cat " + quoted(in) + " | " + quoted(program) + " > " + quoted(out) + " 2> " +
+                        quoted(err)};
+    TerminalSession session(options);
+    const auto status = session.wait_exit();
+
+    PipedRun run{status ? status->code : -1, file_text(out), file_text(err)};
+    std::filesystem::remove_all(directory);
+    return run;
+}
+
+} // namespace e2e
