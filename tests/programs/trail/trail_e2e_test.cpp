@@ -3,27 +3,13 @@
 #include <array>
 #include <string>
 
+#include "obstacles.hpp"
 #include "terminal_session.hpp"
 
 namespace {
 
-struct Cell {
-    int row;
-    int column;
-};
-
-constexpr std::array<Cell, 10> obstacles{{
-    {0, 0},
-    {24, 79},
-    {0, 79},
-    {24, 0},
-    {1, 25},
-    {2, 13},
-    {19, 66},
-    {9, 74},
-    {21, 15},
-    {10, 5},
-}};
+using trail_test::Cell;
+using trail_test::obstacles;
 
 // Every character the game puts on the screen is ASCII, so a byte of the row
 // text is one column.

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "obstacles.hpp"
+
 #include "console/console.hpp"
 #include "testing/scripted_machine.hpp"
 
@@ -31,23 +33,8 @@ constexpr int input_ended = 1;
 constexpr int broken = 130;
 constexpr std::uint8_t background = '.';
 
-struct Cell {
-    std::uint8_t row;
-    std::uint8_t column;
-};
-
-constexpr std::array<Cell, 10> obstacles{{
-    {0, 0},
-    {24, 79},
-    {0, 79},
-    {24, 0},
-    {1, 25},
-    {2, 13},
-    {19, 66},
-    {9, 74},
-    {21, 15},
-    {10, 5},
-}};
+using trail_test::Cell;
+using trail_test::obstacles;
 
 struct Counts {
     unsigned left = 0;
