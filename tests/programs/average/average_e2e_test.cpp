@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "average_example.hpp"
 #include "piped_run.hpp"
 #include "terminal_session.hpp"
 
@@ -13,26 +14,10 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const std::string prompt = "Inserisci un numero [40-99]: ";
-const std::string closing_line = "Press key to exit...";
-const std::string example_keys = "75409963584781905266";
-
-// The example's screen: each TAB shown as blanks up to the next multiple of 8.
-const std::vector<std::string> example_screen = {
-    "Inserisci un numero [40-99]: 75 4Bh     113o    01001011",
-    "Inserisci un numero [40-99]: 40 28h     050o    00101000",
-    "Inserisci un numero [40-99]: 99 63h     143o    01100011",
-    "Inserisci un numero [40-99]: 63 3Fh     077o    00111111",
-    "Inserisci un numero [40-99]: 58 3Ah     072o    00111010",
-    "Inserisci un numero [40-99]: 47 2Fh     057o    00101111",
-    "Inserisci un numero [40-99]: 81 51h     121o    01010001",
-    "Inserisci un numero [40-99]: 90 5Ah     132o    01011010",
-    "Inserisci un numero [40-99]: 52 34h     064o    00110100",
-    "Inserisci un numero [40-99]: 66 42h     102o    01000010",
-    "67,1",
-    "",
-    "Press key to exit...",
-};
+using average_test::example_keys;
+using average_test::example_screen;
+using average_test::prompt;
+const std::string closing_line = example_screen.back();
 
 e2e::SessionOptions average_options() {
     e2e::SessionOptions options;
@@ -137,17 +122,8 @@ TEST(AverageTerminal, KeyTypedAheadOfTheClosingTextDoesNotEndIt) {
 // From a pipe nothing counts as typed ahead: every key is taken in order.
 TEST(AverageRedirected, PipeInFileOutGivesTheExampleBytes) {
     const e2e::PipedRun run = e2e::run_piped(PROGRAM_PATH, example_keys + "x");
-    std::string expected;
-    for (const char* row :
-         {"75\t4Bh\t113o\t01001011", "40\t28h\t050o\t00101000", "99\t63h\t143o\t01100011",
-          "63\t3Fh\t077o\t00111111", "58\t3Ah\t072o\t00111010", "47\t2Fh\t057o\t00101111",
-          "81\t51h\t121o\t01010001", "90\t5Ah\t132o\t01011010", "52\t34h\t064o\t00110100",
-          "66\t42h\t102o\t01000010"}) {
-        expected += prompt + row + "\n\r";
-    }
-    expected += "67,1\r\n\nPress key to exit...";
     EXPECT_EQ(run.code, 0);
-    EXPECT_EQ(run.output, expected);
+    EXPECT_EQ(run.output, average_test::example_output);
     EXPECT_EQ(run.error, "");
 }
 
