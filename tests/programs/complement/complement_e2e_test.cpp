@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "complement_example.hpp"
 #include "piped_run.hpp"
 #include "terminal_session.hpp"
 
@@ -11,11 +12,7 @@ using namespace std::chrono_literals;
 
 constexpr int screen_rows = 25;
 
-const std::string example_screen[] = {
-    "Inserire numero [1-5]: 2",   "Inserire il valore n.1: 05", "Inserire il valore n.2: 99",
-    "00000101 11111010 11111011", "01100011 10011100 10011101", "00001010 11110101 11110110",
-    "11000110 00111001 00111010", "press any key...x",
-};
+using complement_test::example_screen;
 constexpr int example_rows = static_cast<int>(std::size(example_screen));
 
 e2e::SessionOptions on_terminal() {
@@ -85,15 +82,8 @@ e2e::PipedRun run_piped(std::string_view keys) {
 }
 
 TEST(ComplementPiped, KeysFromAPipeGiveTheExampleBytes) {
-    const e2e::PipedRun run = run_piped("20599x");
-    EXPECT_EQ(run.output, "Inserire numero [1-5]: 2"
-                          "\r\nInserire il valore n.1: 05"
-                          "\r\nInserire il valore n.2: 99"
-                          "\n\r00000101 11111010 11111011"
-                          "\n\r01100011 10011100 10011101"
-                          "\n\r00001010 11110101 11110110"
-                          "\n\r11000110 00111001 00111010"
-                          "\r\npress any key...x");
+    const e2e::PipedRun run = run_piped(complement_test::example_keys);
+    EXPECT_EQ(run.output, complement_test::example_output);
     EXPECT_EQ(run.code, 0);
     EXPECT_EQ(run.error, "");
 }

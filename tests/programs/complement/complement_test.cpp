@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 
+#include "complement_example.hpp"
 #include "testing/scripted_machine.hpp"
 
 namespace {
@@ -38,17 +39,12 @@ Keys codes_from_128_to_255() {
     return result;
 }
 
-const std::string example_output = "Inserire numero [1-5]: 2"
-                                   "\r\nInserire il valore n.1: 05"
-                                   "\r\nInserire il valore n.2: 99"
-                                   "\n\r00000101 11111010 11111011"
-                                   "\n\r01100011 10011100 10011101"
-                                   "\n\r00001010 11110101 11110110"
-                                   "\n\r11000110 00111001 00111010"
-                                   "\r\npress any key...x";
+using complement_test::example_keys;
+using complement_test::example_output;
+using complement_test::example_screen;
 
 TEST(ComplementExample, WritesTheExampleBytesAndEndsWithZero) {
-    const ProgramRun run = run_complement(keys("20599x"));
+    const ProgramRun run = run_complement(keys(example_keys));
     EXPECT_EQ(run.output, example_output);
     EXPECT_EQ(run.return_code, 0);
     EXPECT_EQ(run.error, "");
@@ -56,12 +52,8 @@ TEST(ComplementExample, WritesTheExampleBytesAndEndsWithZero) {
 }
 
 TEST(ComplementExample, LeavesTheExampleScreen) {
-    const ProgramRun run = run_complement(keys("20599x"));
-    const char* const screen[] = {
-        "Inserire numero [1-5]: 2",   "Inserire il valore n.1: 05", "Inserire il valore n.2: 99",
-        "00000101 11111010 11111011", "01100011 10011100 10011101", "00001010 11110101 11110110",
-        "11000110 00111001 00111010", "press any key...x",
-    };
+    const ProgramRun run = run_complement(keys(example_keys));
+    const auto& screen = example_screen;
     for (std::uint8_t row = 0; row < std::size(screen); ++row) {
         EXPECT_EQ(run.row_text(row), screen[row]) << "row " << int{row};
     }
@@ -142,7 +134,7 @@ TEST(ComplementCount, KeyAfterAnExtendedKeysZeroIsTestedLikeAnyOther) {
 
 TEST(ComplementEntry, EveryReadRefusesCodesFrom128To255AndNonDigits) {
     const Keys noise = codes_from_128_to_255() + codes({0, 8, 13, 27, '/', ':', 'a', ' '});
-    const ProgramRun clean = run_complement(keys("20599x"));
+    const ProgramRun clean = run_complement(keys(example_keys));
     const ProgramRun noisy =
         run_complement(noise + keys("2") + noise + keys("0") + noise + keys("5") + noise +
                        keys("9") + noise + keys("9") + keys("x"));
