@@ -9,6 +9,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string_view>
 
 #include "glyphs.hpp"
@@ -54,15 +55,6 @@ std::unique_ptr<Display> Display::open(int fd) {
     if (term == nullptr || *term == '\0' || std::string_view(term) == "dumb") {
         return nullptr;
     }
-    int status = 0;
-    if (setupterm(term, fd, &status) != OK || status != 1) {
-        return nullptr;
-    }
-    const bool addressable = !capability("cup").empty();
-    del_curterm(cur_term);
-    if (!addressable) {
-        return nullptr;
-    }
     auto screen = std::make_unique<Screen>();
     screen->out = fdopen(dup(fd), "w");
     screen->in = fdopen(dup(fd), "r");
@@ -74,6 +66,10 @@ std::unique_ptr<Display> Display::open(int fd) {
         return nullptr;
     }
     set_term(screen->screen);
+    if (capability("cup").empty()) {
+        endwin();
+        return nullptr; // no cursor addressing: the page cannot be shown
+    }
     nonl();   // raw mode sends a line feed through untranslated
     noecho(); // keys typed at a display that is not the keyboard stay off it
     leaveok(stdscr, FALSE);
@@ -122,6 +118,9 @@ void Display::present(const Page& page) {
     }
     for (int row = 0; row < shown_rows; ++row) {
         const Page::Row& cells = page.row(static_cast<std::uint8_t>(row));
+        if (!redraw_all_ && std::memcmp(cells.data(), shown_[row].data(), sizeof cells) == 0) {
+            continue;
+        }
         for (int column = 0; column < shown_columns; ++column) {
             if (redraw_all_ || cells[column] != shown_[row][column]) {
                 mvadd_wch(row, column, &screen_->glyphs[cells[column].character]);

@@ -94,12 +94,16 @@ class HostMachine final : public Machine {
             if (signals::interrupted()) {
                 end_program(break_exit_code);
             }
-            if (const int error = output_.flush(); error != 0) {
-                fail_output(error);
+            // Only a read that would wait shows what was written first.
+            Fill got = keyboard_.fill(0);
+            if (got == Fill::timed_out) {
+                if (const int error = output_.flush(); error != 0) {
+                    fail_output(error);
+                }
+                present();
+                got = keyboard_.fill(keyboard_.sequence_begun() ? Keyboard::escape_timeout_ms : -1);
             }
-            present();
-            const bool begun = keyboard_.sequence_begun();
-            switch (keyboard_.fill(begun ? Keyboard::escape_timeout_ms : -1)) {
+            switch (got) {
             case Fill::timed_out:
                 keyboard_.expire();
                 break;
@@ -130,6 +134,7 @@ class HostMachine final : public Machine {
 
   protected:
     void end(std::uint8_t code) override {
+        keyboard_.return_unread();
         if (const int error = output_.flush(); error != 0 && message_.empty()) {
             message_ = output_message(error);
             code = output_failed_code;
@@ -220,7 +225,7 @@ void HostMachine::hand_back_after_crash() noexcept {
 namespace console {
 
 void run_on_host(std::string_view program_name, void (*program)()) {
-    std::setlocale(LC_ALL, "");
+    std::setlocale(LC_CTYPE, ""); // the glyphs need the character set, nothing else
     static platform::HostMachine machine(program_name);
     platform::host = &machine;
     platform::install(&machine);

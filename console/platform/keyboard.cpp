@@ -30,16 +30,6 @@ void Keyboard::queue(const DecodedKeys& keys) {
     }
 }
 
-void Keyboard::decode(const std::uint8_t* bytes, long count) {
-    for (long i = 0; i < count; ++i) {
-        if (is_terminal_) {
-            queue(decoder_.feed(bytes[i]));
-        } else {
-            queue_.push(bytes[i], bytes[i] == ctrl_c_code);
-        }
-    }
-}
-
 Fill Keyboard::fill(int timeout_ms) {
     std::array<pollfd, 2> fds{{{fd_, POLLIN, 0}, {signals::wake_fd(), POLLIN, 0}}};
     const int ready = poll(fds.data(), fds[1].fd < 0 ? 1 : 2, timeout_ms);
@@ -55,20 +45,44 @@ Fill Keyboard::fill(int timeout_ms) {
             return Fill::woken;
         }
     }
+    return is_terminal_ ? read_terminal() : read_stream();
+}
+
+namespace {
+Fill after_read(ssize_t n) {
+    if (n > 0) {
+        return Fill::keys;
+    }
+    return n < 0 && (errno == EINTR || errno == EAGAIN) ? Fill::woken : Fill::ended;
+}
+} // namespace
+
+Fill Keyboard::read_terminal() {
     // Read no more than the ring can take, so that no typed key is lost;
     // when it is full, read anyway so that a Ctrl-C is still seen.
     std::array<std::uint8_t, read_chunk> bytes{};
-    std::size_t want = is_terminal_ ? queue_.room() / codes_per_byte : queue_.room();
-    want = want == 0 ? bytes.size() : std::min(want, bytes.size());
-    const ssize_t n = read(fd_, bytes.data(), want);
-    if (n > 0) {
-        decode(bytes.data(), n);
+    const std::size_t room = queue_.room() / codes_per_byte;
+    const ssize_t n = read(fd_, bytes.data(), room == 0 ? bytes.size() : std::min(room, bytes.size()));
+    for (ssize_t i = 0; i < n; ++i) {
+        queue(decoder_.feed(bytes[i]));
+    }
+    return after_read(n);
+}
+
+Fill Keyboard::read_stream() {
+    if (has_key()) {
         return Fill::keys;
     }
-    if (n < 0 && (errno == EINTR || errno == EAGAIN)) {
-        return Fill::woken;
+    const ssize_t n = read(fd_, stream_.data(), stream_.size());
+    stream_next_ = 0;
+    stream_end_ = n > 0 ? static_cast<std::size_t>(n) : 0;
+    return after_read(n);
+}
+
+void Keyboard::return_unread() const {
+    if (!is_terminal_ && stream_next_ < stream_end_) {
+        lseek(fd_, -static_cast<off_t>(stream_end_ - stream_next_), SEEK_CUR); // fails on a pipe
     }
-    return Fill::ended;
 }
 
 void Keyboard::expire() {

@@ -17,8 +17,8 @@ std::string file_text(const std::filesystem::path& path) {
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-std::string quoted(const std::filesystem::path& path) {
-    return "'" + path.string() + "'";
+std::string shell_word(const std::string& text) {
+    return "'" + text + "'";
 }
 
 } // namespace
@@ -35,8 +35,8 @@ PipedRun run_piped(const std::string& program, std::string_view keys) {
     SessionOptions options;
     // The keys go through cat so that standard input is a pipe, not a file.
     options.argv = {"/bin/sh", "-c",
-                    "cat " + quoted(in) + " | " + quoted(program) + " > " + quoted(out) + " 2> " +
-                        quoted(err)};
+                    "cat " + shell_word(in) + " | " + shell_word(program) + " > " +
+                        shell_word(out) + " 2> " + shell_word(err)};
     TerminalSession session(options);
     const auto status = session.wait_exit();
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "average_example.hpp"
 #include "testing/scripted_machine.hpp"
 
 namespace {
