@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# valgrind memcheck over the in-process suites: the console operations, each
+# program on the scripted machine, and the fault tests (their children, the
+# host executables, run natively). Any error or leak fails the run.
+# Usage: tests/faults/valgrind.sh [BUILD_DIR]   (default: build)
+set -euo pipefail
+build=${1:-build}
+suites=(console_tests trail_tests marquee_tests average_tests pairsum_tests complement_tests
+        fibonacci_tests faults_tests)
+status=0
+for suite in "${suites[@]}"; do
+    echo "memcheck $suite"
+    valgrind --tool=memcheck --error-exitcode=99 --leak-check=full \
+        --errors-for-leak-kinds=definite,indirect --track-origins=yes -q \
+        "$build/bin/$suite" --gtest_brief=1 || status=1
+done
+exit "$status"
