@@ -98,7 +98,8 @@ TEST_P(HostEndOfInput, EndsWithOneKeepingWhatWasWritten) {
     }
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_EQ(run.error, input_ended(example()));
-    EXPECT_TRUE(full_output().starts_with(run.output)) << "cut output:\n" << run.output;
+    // Exactly what was written before the input ended: nothing lost in the buffer.
+    EXPECT_EQ(run.output, run_scripted(example(), keys_kept()).output);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryExampleAfterEveryKey, ScriptedEndOfInput,
