@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "console/console.hpp"
@@ -141,6 +142,10 @@ struct BreakCase {
     int return_code;
     std::string output;
 };
+
+void PrintTo(const BreakCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ConsoleBreak : public ::testing::TestWithParam<BreakCase> {};
 

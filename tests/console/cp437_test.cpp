@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <set>
 #include <string_view>
 
@@ -48,6 +49,11 @@ struct NamedCode {
     std::uint8_t code;
     char32_t glyph;
 };
+
+void PrintTo(const NamedCode& c, std::ostream* out) {
+    *out << "code " << int{c.code} << " glyph U+" << std::hex
+         << static_cast<std::uint32_t>(c.glyph);
+}
 
 class Cp437NamedCodes : public testing::TestWithParam<NamedCode> {};
 

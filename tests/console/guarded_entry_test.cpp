@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "console/console.hpp"
@@ -37,6 +38,10 @@ struct RangeCase {
     KeyMode mode;
     std::string expected;
 };
+
+void PrintTo(const RangeCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ReadKeyInRange : public ::testing::TestWithParam<RangeCase> {};
 
@@ -90,6 +95,10 @@ struct TwoDigitCase {
     std::string echo;
     int value;
 };
+
+void PrintTo(const TwoDigitCase& c, std::ostream* out) {
+    *out << c.echo;
+}
 
 class ReadTwoDigitValue : public ::testing::TestWithParam<TwoDigitCase> {};
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "console/console.hpp"
@@ -24,6 +25,10 @@ struct NumberCase {
     std::function<void()> write;
     std::string expected;
 };
+
+void PrintTo(const NumberCase& c, std::ostream* out) {
+    *out << c.expected;
+}
 
 class NumberWriters : public ::testing::TestWithParam<NumberCase> {};
 

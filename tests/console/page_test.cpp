@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace console::platform {
@@ -37,6 +38,10 @@ struct TeletypeCase {
     std::string text;
     Position end;
 };
+
+void PrintTo(const TeletypeCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class TeletypeCursor : public ::testing::TestWithParam<TeletypeCase> {};
 
