@@ -1,0 +1,52 @@
+#include "child_process.hpp"
+
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace terminal_safety {
+
+namespace {
+
+std::string proc_file(pid_t pid, const std::string& name) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/" + name);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+} // namespace
+
+std::optional<pid_t> newest_child() {
+    std::ifstream children("/proc/self/task/" + std::to_string(::gettid()) + "/children");
+    std::optional<pid_t> newest;
+    for (pid_t pid = 0; children >> pid;) {
+        newest = pid;
+    }
+    return newest;
+}
+
+std::optional<long> peak_resident_kib(pid_t pid) {
+    std::istringstream status(proc_file(pid, "status"));
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("VmHWM:")) {
+            return std::stol(line.substr(6));
+        }
+    }
+    return std::nullopt;
+}
+
+bool has_ended(pid_t pid) {
+    // "PID (NAME) STATE ...": the name may hold blanks, the state follows its ')'.
+    const std::string stat = proc_file(pid, "stat");
+    const std::size_t name_end = stat.rfind(')');
+    return name_end == std::string::npos || name_end + 2 >= stat.size() ||
+           stat[name_end + 2] == 'Z' || stat[name_end + 2] == 'X';
+}
+
+std::string sleeping_in(pid_t pid) {
+    return proc_file(pid, "wchan");
+}
+
+} // namespace terminal_safety

@@ -1,0 +1,24 @@
+// What /proc tells about the program a session started: the harness keeps
+// its process id to itself, and it is the one child of the calling thread.
+#pragma once
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+
+namespace terminal_safety {
+
+// The newest child of the calling thread, if it has one.
+std::optional<pid_t> newest_child();
+
+// The process's peak resident set (VmHWM) in KiB, while it has not been reaped.
+std::optional<long> peak_resident_kib(pid_t pid);
+
+// The process has ended: a zombie waiting to be reaped, or gone.
+bool has_ended(pid_t pid);
+
+// The kernel function the process sleeps in ("" when it runs or cannot be read).
+std::string sleeping_in(pid_t pid);
+
+} // namespace terminal_safety

@@ -1,0 +1,52 @@
+#include "full_pipe.hpp"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+namespace terminal_safety {
+
+namespace {
+
+// Test processes run side by side: the process id and a count keep names apart.
+std::string unique_fifo_path() {
+    static std::atomic<int> count{0};
+    return ::testing::TempDir() + "terminal_safety_" + std::to_string(::getpid()) + "_" +
+           std::to_string(count++) + ".fifo";
+}
+
+[[noreturn]] void fail(const std::string& what) {
+    throw std::runtime_error(what + ": " + std::strerror(errno));
+}
+
+} // namespace
+
+FullPipe::FullPipe() : path_(unique_fifo_path()) {
+    if (::mkfifo(path_.c_str(), 0600) != 0) {
+        fail("cannot make " + path_);
+    }
+    read_end_ = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    write_end_ = ::open(path_.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (read_end_ < 0 || write_end_ < 0) {
+        fail("cannot open " + path_);
+    }
+    ::fcntl(write_end_, F_SETPIPE_SZ, 4096); // the smallest, so it fills at once
+    std::array<char, 4096> filler{};
+    while (::write(write_end_, filler.data(), filler.size()) > 0) {
+    }
+}
+
+FullPipe::~FullPipe() {
+    ::close(write_end_);
+    ::close(read_end_);
+    ::unlink(path_.c_str());
+}
+
+} // namespace terminal_safety

@@ -1,0 +1,140 @@
+// 100,000 keys pasted at once: the fixed key ring takes them as room frees,
+// the program keeps up and ends on its final key. Where a break test meets
+// a full ring, the keys beyond it are dropped, as the PC's buffer drops
+// them, and a Ctrl-C among them still breaks.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+
+#include "child_process.hpp"
+#include "programs.hpp"
+#include "terminal_session.hpp"
+
+namespace terminal_safety {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr std::size_t paste_size = 100'000;
+// Long enough for a slow machine to take the paste; a bound that only a hang exceeds.
+constexpr auto paste_bound = 20s;
+// A key that neither program acts on at the places where it stands.
+constexpr char idle_key = 'x';
+
+// head, then idle keys, then tail: paste_size keys in all.
+std::string paste(const std::string& head, const std::string& tail) {
+    return head + std::string(paste_size - head.size() - tail.size(), idle_key) + tail;
+}
+
+// The peak memory of the session's program, while it still runs.
+void record_peak_memory(const char* key) {
+    const auto pid = newest_child();
+    ASSERT_TRUE(pid.has_value());
+    const auto peak = peak_resident_kib(*pid);
+    ASSERT_TRUE(peak.has_value());
+    ::testing::Test::RecordProperty(key, static_cast<int>(*peak));
+}
+
+void record_elapsed(const char* key, Clock::time_point since) {
+    ::testing::Test::RecordProperty(
+        key,
+        static_cast<int>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count()));
+}
+
+void end_on(e2e::TerminalSession& session, std::string_view key, int code) {
+    session.type(key);
+    const auto status = session.wait_exit();
+    ASSERT_TRUE(status.has_value()) << session.screen_text();
+    EXPECT_EQ(status->code, code) << session.screen_text();
+}
+
+// The moves come first, so that they are in the ring before a mark's break
+// test drops idle keys; after them nothing is written until z.
+TEST(PastedKeys, TrailPlaysTheMovesAndEndsOnTheLastKey) {
+    e2e::TerminalSession session(started(trail_path));
+    ASSERT_TRUE(session.wait_until([&] { return trail_obstacles_shown(session); }, startup))
+        << session.screen_text();
+
+    record_peak_memory("peak_resident_kib_before_paste");
+    const auto pasted = Clock::now();
+    session.type(paste(std::string(20, 'd') + std::string(5, 's') + std::string(10, 'a'), "z"));
+    ASSERT_TRUE(session.wait_for_text("press any key...", paste_bound)) << session.screen_text();
+    record_elapsed("paste_taken_ms", pasted);
+    session.settle();
+    EXPECT_EQ(session.row_text(17), std::string(50, ' ') + std::string(11, '*'));
+    EXPECT_TRUE(session.wait_for_text("Spostamenti a sn.    : 0010"));
+    EXPECT_TRUE(session.wait_for_text("Spostamenti a dx.    : 0020"));
+    EXPECT_TRUE(session.wait_for_text("Spostamenti in basso : 0005"));
+    EXPECT_TRUE(session.wait_for_text("Spostamenti totali   : 0035")) << session.screen_text();
+    record_peak_memory("peak_resident_kib");
+
+    end_on(session, "q", 0);
+    EXPECT_TRUE(session.wait_for_text("press any key...q")) << session.screen_text();
+}
+
+// The entries come first; the idle keys wait for the last entry's 'a',
+// which wait_for_key reads without writing, so nothing drops them.
+TEST(PastedKeys, PairsumSumsTheEntriesAndEndsOnTheLastKey) {
+    e2e::TerminalSession session(started(pairsum_path));
+    ASSERT_TRUE(session.wait_until([&] { return pairsum_prompt_shown(session); }, startup))
+        << session.screen_text();
+
+    record_peak_memory("peak_resident_kib_before_paste");
+    const auto pasted = Clock::now();
+    session.type(paste("512a34a56a78a90", "a"));
+    ASSERT_TRUE(session.wait_for_text("press any key...", paste_bound)) << session.screen_text();
+    record_elapsed("paste_taken_ms", pasted);
+    EXPECT_EQ(session.row_text(6), "Risultato somma: 270") << session.screen_text();
+    record_peak_memory("peak_resident_kib");
+
+    end_on(session, "q", 0);
+}
+
+// The ring holds 128 codes. Writing the second entry's prompt tests for a
+// break and reads what waits at the terminal: what does not fit is dropped.
+class FullRingAtABreakTest : public ::testing::Test {
+  protected:
+    static constexpr std::size_t beyond_the_ring = 400;
+
+    void SetUp() override {
+        ASSERT_TRUE(session.wait_until([&] { return pairsum_prompt_shown(session); }, startup))
+            << session.screen_text();
+        session.type("2");
+        ASSERT_TRUE(session.wait_for_row(1, entry_prompt)) << session.screen_text();
+        session.settle(); // the last look at the terminal is long past
+    }
+
+    // The first entry, then more keys than the ring holds, then what follows.
+    static std::string flood(std::string_view after) {
+        return "12a" + std::string(beyond_the_ring, idle_key) + std::string(after);
+    }
+
+    static constexpr std::string_view entry_prompt =
+        "Inserisci due numeri compresi tra 0 e 9 seguiti dal carattera 'a':";
+    e2e::TerminalSession session{started(pairsum_path)};
+};
+
+TEST_F(FullRingAtABreakTest, DropsTheKeysThatDoNotFit) {
+    session.type(flood("34a"));
+    ASSERT_TRUE(session.wait_for_row(2, entry_prompt)) << session.screen_text();
+    session.settle(200ms);
+    EXPECT_EQ(session.row_text(2), entry_prompt) << "the second entry was not dropped\n"
+                                                 << session.screen_text();
+
+    session.type("56a");
+    ASSERT_TRUE(session.wait_for_row(3, "Risultato somma: 068")) << session.screen_text();
+    end_on(session, "q", 0);
+}
+
+TEST_F(FullRingAtABreakTest, StillBreaksOnADroppedCtrlC) {
+    session.type(flood("\x03"));
+    const auto status = session.wait_exit();
+    ASSERT_TRUE(status.has_value()) << session.screen_text();
+    EXPECT_EQ(status->code, 130);
+}
+
+} // namespace
+} // namespace terminal_safety

@@ -1,0 +1,51 @@
+// The six programs, built alongside these tests, and how to start one.
+#pragma once
+
+#include <string>
+
+#include "terminal_session.hpp"
+
+namespace terminal_safety {
+
+inline constexpr const char* trail_path = TRAIL_PATH;
+inline constexpr const char* marquee_path = MARQUEE_PATH;
+inline constexpr const char* average_path = AVERAGE_PATH;
+inline constexpr const char* pairsum_path = PAIRSUM_PATH;
+inline constexpr const char* complement_path = COMPLEMENT_PATH;
+inline constexpr const char* fibonacci_path = FIBONACCI_PATH;
+
+inline e2e::SessionOptions started(const char* path) {
+    e2e::SessionOptions options;
+    options.argv = {path};
+    return options;
+}
+
+// Starting under the sanitizers takes longer than any later step.
+inline constexpr auto startup = std::chrono::seconds(5);
+
+// trail's obstacles in the corners of row 0.
+inline bool trail_obstacles_shown(const e2e::TerminalSession& session) {
+    return session.row_text(0) == "*" + std::string(78, ' ') + "*";
+}
+
+inline bool marquee_mark_at_start(const e2e::TerminalSession& session) {
+    return session.row_text(12) == std::string(40, ' ') + "$";
+}
+
+inline bool average_prompt_shown(const e2e::TerminalSession& session) {
+    return session.row_text(0) == "Inserisci un numero [40-99]:";
+}
+
+inline bool pairsum_prompt_shown(const e2e::TerminalSession& session) {
+    return session.row_text(0) == "Inserisci un numero compreso tra 1 e 5:";
+}
+
+inline bool complement_prompt_shown(const e2e::TerminalSession& session) {
+    return session.row_text(0) == "Inserire numero [1-5]:";
+}
+
+inline bool fibonacci_prompt_shown(const e2e::TerminalSession& session) {
+    return session.row_text(0) == "Inserisci un numero compreso tra 3 e 9:";
+}
+
+} // namespace terminal_safety

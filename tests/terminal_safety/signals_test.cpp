@@ -1,0 +1,174 @@
+// Every program, waiting for a key or writing, meets a signal or a hung-up
+// terminal: it ends with the code the host promises and hands the terminal
+// back, and never stays behind.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <memory>
+#include <ostream>
+#include <string>
+
+#include "child_process.hpp"
+#include "full_pipe.hpp"
+#include "programs.hpp"
+#include "terminal_session.hpp"
+
+namespace terminal_safety {
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+// A bound that only a hang exceeds.
+constexpr auto end_bound = 3s;
+
+enum class Output { terminal, full_pipe };
+
+struct Phase {
+    const char* name;
+    const char* path;
+    Output output;
+    bool (*ready)(const e2e::TerminalSession&); // the first screen is up
+    const char* keys;                           // then typed
+    // Holds once the keys took effect; on a full pipe the program is
+    // instead seen blocked in its write.
+    bool (*reached)(const e2e::TerminalSession&);
+};
+
+bool marquee_running(const e2e::TerminalSession& session) {
+    return !marquee_mark_at_start(session) && !session.row_text(0).empty();
+}
+
+bool alternate_screen_on(const e2e::TerminalSession& session) {
+    return session.alternate_screen();
+}
+
+const Phase phases[] = {
+    {"trail_waiting", trail_path, Output::terminal, trail_obstacles_shown, "",
+     trail_obstacles_shown},
+    {"marquee_waiting", marquee_path, Output::terminal, marquee_mark_at_start, "",
+     marquee_mark_at_start},
+    {"average_waiting", average_path, Output::terminal, average_prompt_shown, "",
+     average_prompt_shown},
+    {"pairsum_waiting", pairsum_path, Output::terminal, pairsum_prompt_shown, "",
+     pairsum_prompt_shown},
+    {"complement_waiting", complement_path, Output::terminal, complement_prompt_shown, "",
+     complement_prompt_shown},
+    {"fibonacci_waiting", fibonacci_path, Output::terminal, fibonacci_prompt_shown, "",
+     fibonacci_prompt_shown},
+    // Writes frames without pause.
+    {"marquee_running", marquee_path, Output::terminal, marquee_mark_at_start, "b",
+     marquee_running},
+    // Standard output to a full pipe, the page on the terminal: the report
+    // after z, the first prompt, the column digits.
+    {"trail_report_to_full_pipe", trail_path, Output::full_pipe, trail_obstacles_shown, "z",
+     nullptr},
+    {"average_prompt_to_full_pipe", average_path, Output::full_pipe, alternate_screen_on, "",
+     nullptr},
+    {"marquee_columns_to_full_pipe", marquee_path, Output::full_pipe, marquee_mark_at_start, "b",
+     nullptr},
+};
+
+struct Fault {
+    const char* name;
+    int signal; // 0: the terminal hangs up (its master is closed)
+};
+
+constexpr Fault faults[] = {
+    {"SIGINT", SIGINT},   {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP},
+    {"SIGSEGV", SIGSEGV}, {"hang_up", 0},
+};
+
+void PrintTo(const Phase& phase, std::ostream* out) {
+    *out << phase.name;
+}
+
+void PrintTo(const Fault& fault, std::ostream* out) {
+    *out << fault.name;
+}
+
+struct Started {
+    std::unique_ptr<FullPipe> pipe; // outlives the session, which ends the program
+    std::unique_ptr<e2e::TerminalSession> session;
+};
+
+Started start(const Phase& phase) {
+    Started started;
+    e2e::SessionOptions options = terminal_safety::started(phase.path);
+    if (phase.output == Output::full_pipe) {
+        started.pipe = std::make_unique<FullPipe>();
+        options.stdout_path = started.pipe->path();
+    }
+    started.session = std::make_unique<e2e::TerminalSession>(options);
+    return started;
+}
+
+bool blocked_in_write(e2e::TerminalSession& session) {
+    const auto pid = newest_child();
+    return pid && session.wait_until(
+                      [&] { return sleeping_in(*pid).find("pipe_write") != std::string::npos; });
+}
+
+class SignalsAndHangUps : public ::testing::TestWithParam<std::tuple<Phase, Fault>> {};
+
+TEST_P(SignalsAndHangUps, EndWithTheirCodeAndHandTheTerminalBack) {
+    const auto& [phase, fault] = GetParam();
+    Started started = start(phase);
+    e2e::TerminalSession& session = *started.session;
+    ASSERT_TRUE(session.wait_until([&] { return phase.ready(session); }, startup))
+        << session.screen_text();
+    session.type(phase.keys);
+    if (phase.output == Output::full_pipe) {
+        ASSERT_TRUE(blocked_in_write(session)) << "not seen blocked writing its output";
+    } else {
+        ASSERT_TRUE(session.wait_until([&] { return phase.reached(session); }))
+            << session.screen_text();
+    }
+
+    const auto pid = newest_child();
+    ASSERT_TRUE(pid.has_value());
+    const auto sent = Clock::now();
+    if (fault.signal == 0) {
+        session.close_master();
+    } else {
+        session.send_signal(fault.signal);
+    }
+    ASSERT_TRUE(session.wait_until([&] { return has_ended(*pid); }, end_bound))
+        << "still running " << end_bound.count() << " s after " << fault.name << "\n"
+        << session.screen_text();
+    RecordProperty(
+        "ended_after_ms",
+        static_cast<int>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - sent).count()));
+    const auto status = session.wait_exit();
+    ASSERT_TRUE(status.has_value());
+    RecordProperty("exit_code", status->code);
+
+    if (fault.signal == 0) {
+        // Input ended or the hang-up signal, whichever the program met first.
+        EXPECT_EQ(status->signal, 0);
+        EXPECT_TRUE(status->code == 1 || status->code == 128 + SIGHUP) << status->code;
+        return; // a hung-up terminal has no modes left to compare
+    }
+    if (fault.signal == SIGSEGV) {
+        EXPECT_EQ(status->signal, SIGSEGV);
+    } else {
+        EXPECT_EQ(status->signal, 0);
+        EXPECT_EQ(status->code, 128 + fault.signal);
+    }
+    EXPECT_TRUE(session.modes_restored());
+    EXPECT_FALSE(session.alternate_screen()) << session.screen_text();
+    EXPECT_TRUE(session.cursor_visible()) << session.screen_text();
+}
+
+INSTANTIATE_TEST_SUITE_P(ProgramsPhasesFaults, SignalsAndHangUps,
+                         ::testing::Combine(::testing::ValuesIn(phases),
+                                            ::testing::ValuesIn(faults)),
+                         [](const ::testing::TestParamInfo<SignalsAndHangUps::ParamType>& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" +
+                                    std::get<1>(info.param).name;
+                         });
+
+} // namespace
+} // namespace terminal_safety
