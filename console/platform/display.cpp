@@ -85,7 +85,8 @@ std::unique_ptr<Display> Display::open(int fd) {
 
 Display::Display(int fd, std::unique_ptr<Screen> screen, bool utf8)
     : fd_(fd), screen_(std::move(screen)), utf8_(utf8),
-      hand_back_(capability("sgr0") + capability("rmcup") + capability("cnorm")) {}
+      hand_back_(capability("sgr0") + capability("rmcup") + capability("cnorm")),
+      enter_(capability("smcup")), enter_hidden_(enter_ + capability("civis")) {}
 
 Display::~Display() {
     close();

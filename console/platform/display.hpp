@@ -30,8 +30,12 @@ class Display {
 
     [[nodiscard]] int fd() const { return fd_; }
     [[nodiscard]] bool utf8() const { return utf8_; }
-    // The bytes that hand the terminal back, for a crash signal's handler.
+    // The bytes that hand the terminal back, and that take it again after a
+    // stop, for signal handlers.
     [[nodiscard]] const std::string& hand_back_sequence() const { return hand_back_; }
+    [[nodiscard]] const std::string& resume_sequence() const {
+        return cursor_shown_ ? enter_ : enter_hidden_;
+    }
 
   private:
     struct Screen;
@@ -47,6 +51,8 @@ class Display {
     bool closed_ = false;
     unsigned bells_ = 0;
     std::string hand_back_;
+    std::string enter_;
+    std::string enter_hidden_;
     std::array<Page::Row, page_rows> shown_{};
 };
 

@@ -51,7 +51,9 @@ class HostMachine final : public Machine {
           keyboard_(STDIN_FILENO, input_modes_.is_terminal()), output_(STDOUT_FILENO) {}
 
     void start() {
-        signals::install(&hand_back_after_crash);
+        signals::install({.crash_hand_back = &hand_back_after_crash,
+                          .stop_hand_back = &hand_back_before_stop,
+                          .resume = &take_back_after_stop});
         if (const int fd = display_terminal(); fd >= 0) {
             display_ = Display::open(fd);
             if (!display_ && fd != STDOUT_FILENO && fd != STDIN_FILENO) {
@@ -120,15 +122,21 @@ class HostMachine final : public Machine {
 
     void discard_keys() override { keyboard_.discard(); }
 
-    // Hands the terminal back without a system call that is not
-    // async-signal-safe: a crash signal's handler runs this.
-    void hand_back_now() const noexcept {
+    // These run in signal handlers: async-signal-safe calls only.
+    void hand_back_now(bool leave_page_text) const noexcept {
         input_modes_.restore();
         if (display_) {
-            const std::string& sequence = display_->hand_back_sequence();
-            [[maybe_unused]] const ssize_t n =
-                ::write(display_->fd(), sequence.data(), sequence.size());
-            write_page_text(display_->fd(), page_, display_->utf8());
+            write_all(display_->fd(), display_->hand_back_sequence());
+            if (leave_page_text) {
+                write_page_text(display_->fd(), page_, display_->utf8());
+            }
+        }
+    }
+
+    void take_back_now() const noexcept {
+        input_modes_.enter_raw();
+        if (display_) {
+            write_all(display_->fd(), display_->resume_sequence());
         }
     }
 
@@ -156,6 +164,12 @@ class HostMachine final : public Machine {
 
   private:
     static void hand_back_after_crash() noexcept;
+    static void hand_back_before_stop() noexcept;
+    static void take_back_after_stop() noexcept;
+
+    static void write_all(int fd, const std::string& bytes) noexcept {
+        [[maybe_unused]] const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+    }
 
     void tick() {
         break_tests_to_tick_ = break_tests_per_tick;
@@ -214,7 +228,19 @@ HostMachine* host = nullptr;
 
 void HostMachine::hand_back_after_crash() noexcept {
     if (host != nullptr) {
-        host->hand_back_now();
+        host->hand_back_now(true);
+    }
+}
+
+void HostMachine::hand_back_before_stop() noexcept {
+    if (host != nullptr) {
+        host->hand_back_now(false);
+    }
+}
+
+void HostMachine::take_back_after_stop() noexcept {
+    if (host != nullptr) {
+        host->take_back_now();
     }
 }
 

@@ -62,7 +62,8 @@ Fill Keyboard::read_terminal() {
     // when it is full, read anyway so that a Ctrl-C is still seen.
     std::array<std::uint8_t, read_chunk> bytes{};
     const std::size_t room = queue_.room() / codes_per_byte;
-    const ssize_t n = read(fd_, bytes.data(), room == 0 ? bytes.size() : std::min(room, bytes.size()));
+    const ssize_t n =
+        read(fd_, bytes.data(), room == 0 ? bytes.size() : std::min(room, bytes.size()));
     for (ssize_t i = 0; i < n; ++i) {
         queue(decoder_.feed(bytes[i]));
     }

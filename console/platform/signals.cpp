@@ -5,6 +5,7 @@
 
 #include <array>
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 
 namespace console::platform::signals {
@@ -15,7 +16,7 @@ volatile std::sig_atomic_t interrupt_seen = 0;
 volatile std::sig_atomic_t termination_seen = 0;
 volatile std::sig_atomic_t resize_seen = 0;
 std::array<int, 2> wake_pipe{-1, -1};
-CrashHandBack crash_hand_back = nullptr;
+Hooks hooks{};
 std::atomic_flag crashing = ATOMIC_FLAG_INIT;
 
 void wake() {
@@ -41,12 +42,27 @@ void on_resize(int) {
 }
 
 void on_crash(int signal) {
-    if (!crashing.test_and_set() && crash_hand_back != nullptr) {
-        crash_hand_back();
+    if (!crashing.test_and_set() && hooks.crash_hand_back != nullptr) {
+        hooks.crash_hand_back();
     }
     // The handler was reset to the default: the signal, blocked while this
     // runs, ends the process as soon as it returns.
     raise(signal);
+}
+
+// Stops as the shell asked, with the user's terminal as it was meanwhile.
+void on_stop(int) {
+    const int saved_errno = errno;
+    if (hooks.stop_hand_back != nullptr) {
+        hooks.stop_hand_back();
+    }
+    raise(SIGSTOP);
+    if (hooks.resume != nullptr) {
+        hooks.resume();
+    }
+    resize_seen = 1; // the screen was the shell's meanwhile: redraw it all
+    wake();
+    errno = saved_errno;
 }
 
 void handle(int signal, void (*handler)(int), int flags) {
@@ -59,8 +75,8 @@ void handle(int signal, void (*handler)(int), int flags) {
 
 } // namespace
 
-void install(CrashHandBack hand_back) {
-    crash_hand_back = hand_back;
+void install(Hooks installed) {
+    hooks = installed;
     if (pipe2(wake_pipe.data(), O_CLOEXEC | O_NONBLOCK) != 0) {
         wake_pipe = {-1, -1};
     }
@@ -69,6 +85,7 @@ void install(CrashHandBack hand_back) {
     handle(SIGTERM, on_termination, 0);
     handle(SIGHUP, on_termination, 0);
     handle(SIGWINCH, on_resize, SA_RESTART);
+    handle(SIGTSTP, on_stop, SA_RESTART);
     // A closed pipe shows as EPIPE on write and gets its message there.
     handle(SIGPIPE, SIG_IGN, 0);
     for (const int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT, SIGTRAP}) {

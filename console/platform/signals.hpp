@@ -5,10 +5,17 @@
 
 namespace console::platform::signals {
 
-using CrashHandBack = void (*)() noexcept;
+using Hook = void (*)() noexcept;
 
-// Installs the handlers; hand_back runs inside a crash signal's handler.
-void install(CrashHandBack hand_back);
+struct Hooks {
+    Hook crash_hand_back; // a crash signal: the terminal back, the page text left
+    Hook stop_hand_back;  // SIGTSTP: the terminal back before the process stops
+    Hook resume;          // SIGCONT after that: the program's terminal again
+};
+
+// Installs the handlers; the hooks run inside the handlers, so they may use
+// async-signal-safe calls only.
+void install(Hooks hooks);
 
 // Readable whenever a signal has arrived, so that a blocked wait wakes up.
 int wake_fd();

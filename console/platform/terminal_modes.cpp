@@ -6,17 +6,16 @@ namespace console::platform {
 
 TerminalModes::TerminalModes(int fd) : fd_(fd) {
     saved_ = tcgetattr(fd, &original_) == 0;
+    raw_ = original_;
+    cfmakeraw(&raw_);
+    raw_.c_cc[VMIN] = 1;
+    raw_.c_cc[VTIME] = 0;
 }
 
-void TerminalModes::enter_raw() {
-    if (!saved_) {
-        return;
+void TerminalModes::enter_raw() const noexcept {
+    if (saved_) {
+        tcsetattr(fd_, TCSANOW, &raw_); // keys typed ahead are kept, as the PC keeps them
     }
-    termios raw = original_;
-    cfmakeraw(&raw);
-    raw.c_cc[VMIN] = 1;
-    raw.c_cc[VTIME] = 0;
-    tcsetattr(fd_, TCSANOW, &raw); // keys typed ahead are kept, as the PC keeps them
 }
 
 void TerminalModes::restore() const noexcept {

@@ -14,7 +14,8 @@ class TerminalModes {
 
     // Every byte as it is typed: no echo, no line editing, no signal keys,
     // no output translation, so that each key reaches the decoder.
-    void enter_raw();
+    // Async-signal-safe, as resuming after a stop needs.
+    void enter_raw() const noexcept;
 
     // Back to the modes as found. Async-signal-safe.
     void restore() const noexcept;
@@ -23,6 +24,7 @@ class TerminalModes {
     int fd_;
     bool saved_ = false;
     termios original_{};
+    termios raw_{};
 };
 
 } // namespace console::platform
