@@ -7,7 +7,8 @@
 namespace console::platform {
 
 // Writes rows 0 to the last row that holds a non-blank cell or the cursor,
-// trailing blanks trimmed, each ended by CR LF. Nothing for a blank page.
+// trailing blanks trimmed, each ending at the start of the next line.
+// Nothing for a blank page.
 // Async-signal-safe: one static buffer, one write().
 void write_page_text(int fd, const Page& page, bool utf8) noexcept;
 
