@@ -29,6 +29,7 @@ constexpr std::uint8_t input_ended_code = 1;
 constexpr std::uint8_t output_failed_code = 1;
 constexpr std::int64_t frame_interval_ms = 20; // 50 frames a second while output runs
 constexpr std::int64_t poll_interval_ms = 5;   // a typed Ctrl-C is seen within this
+constexpr int signalled_flush_ms = 1000;       // for a reader to take more output
 // The clock is read once in this many break tests: even the cheap clock
 // costs more than the rest of a character's output.
 constexpr unsigned break_tests_per_tick = 32;
@@ -141,19 +142,25 @@ class HostMachine final : public Machine {
     }
 
   protected:
+    // The terminal goes back first, so that it is the user's again even
+    // while the last output waits for a slow reader.
     void end(std::uint8_t code) override {
         keyboard_.return_unread();
-        if (const int error = output_.flush(); error != 0 && message_.empty()) {
-            message_ = output_message(error);
-            code = output_failed_code;
-        }
         if (display_) {
             present();
             display_->close();
-            input_modes_.restore();
+        }
+        input_modes_.restore();
+        if (display_) {
             write_page_text(display_->fd(), page_, display_->utf8());
-        } else {
-            input_modes_.restore();
+        }
+        // Asked to end by a signal, the program gives a reader that takes
+        // nothing only a bounded time: it must not hang on a full pipe.
+        const bool signalled = signals::interrupted() || signals::termination() != 0;
+        const int error = signalled ? output_.flush_within(signalled_flush_ms) : output_.flush();
+        if (error != 0 && message_.empty()) {
+            message_ = output_message(error);
+            code = output_failed_code;
         }
         if (!message_.empty()) {
             std::fputs(message_.c_str(), stderr);

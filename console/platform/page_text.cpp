@@ -50,8 +50,8 @@ void write_page_text(int fd, const Page& page, bool utf8) noexcept {
     last_row = std::max<int>(last_row, std::min<int>(page.cursor_row(), page_rows - 1));
     // A terminal that turns LF into CR LF itself gets LF alone.
     termios modes{};
-    const bool newline_returns = tcgetattr(fd, &modes) == 0 && (modes.c_oflag & OPOST) != 0 &&
-                                 (modes.c_oflag & ONLCR) != 0;
+    const bool newline_returns =
+        tcgetattr(fd, &modes) == 0 && (modes.c_oflag & OPOST) != 0 && (modes.c_oflag & ONLCR) != 0;
     char* out = text_buffer.data();
     for (int row = 0; row <= last_row; ++row) {
         const Page::Row& cells = page.row(static_cast<std::uint8_t>(row));

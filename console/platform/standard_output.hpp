@@ -28,7 +28,14 @@ class StandardOutput {
     // program, leaving the rest buffered.
     int flush();
 
+    // As flush(), but without blocking: gives up when the reader has taken
+    // nothing for timeout_ms, leaving the rest unwritten.
+    int flush_within(int timeout_ms);
+
   private:
+    // Writes what a non-blocking write takes; false when it would block.
+    bool write_ready(int& error);
+
     int fd_;
     std::array<std::uint8_t, 8192> buffer_{};
     std::size_t size_ = 0;
