@@ -85,6 +85,35 @@ TEST(ConsoleOutput, HideCursorHidesTheTerminalsCursor) {
     expect_exit_code(session, 0);
 }
 
+TEST(ConsoleDisplay, SmallTerminalShowsWhatFitsAndANoticeThenRedrawsOnResize) {
+    SessionOptions options = driver("teletype");
+    options.rows = 20;
+    options.columns = 60;
+    TerminalSession session(options);
+    ASSERT_TRUE(session.wait_for_text("terminal smaller than 80x25", startup))
+        << session.screen_text();
+    EXPECT_EQ(session.row_text(0), "A       B");
+    EXPECT_EQ(session.row_text(2), ""); // "XY" stands beyond column 59
+    session.resize(25, 80);
+    ASSERT_TRUE(session.wait_until([&] { return session.row_text(24) == "V"; }))
+        << session.screen_text();
+    EXPECT_EQ(session.row_text(2), std::string(78, ' ') + "XY") << session.screen_text();
+    EXPECT_EQ(session.screen_text().find("smaller"), std::string::npos) << session.screen_text();
+    session.type("x");
+    expect_exit_code(session, 0);
+}
+
+TEST(ConsoleDisplay, TerminalWithoutCursorAddressingGetsTheBytesAsWritten) {
+    SessionOptions options = driver("teletype");
+    options.term = "dumb";
+    TerminalSession session(options);
+    ASSERT_TRUE(session.wait_for_text("bottom", startup)) << session.screen_text();
+    EXPECT_FALSE(session.alternate_screen());
+    EXPECT_NE(session.received().find("A\tB"), std::string::npos);
+    session.type("x");
+    expect_exit_code(session, 0);
+}
+
 struct KeyCase {
     const char* name;
     std::string typed;
