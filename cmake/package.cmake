@@ -26,7 +26,9 @@ find_program(CONSOLE_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(CONSOLE_DPKG_SHLIBDEPS)
   set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
-  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libncursesw6, libtinfo6, libstdc++6, libc6")
+  # The programs carry the C++ runtime and ncursesw in them; the terminal
+  # descriptions they read come with the essential ncurses-base.
+  set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6")
 endif()
 
 include(CPack)
