@@ -90,9 +90,14 @@ TEST(ConsoleDisplay, SmallTerminalShowsWhatFitsAndANoticeThenRedrawsOnResize) {
     options.rows = 20;
     options.columns = 60;
     TerminalSession session(options);
-    ASSERT_TRUE(session.wait_for_text("terminal smaller than 80x25", startup))
+    // The notice stands from the first frame; the text follows once written.
+    ASSERT_TRUE(session.wait_until(
+        [&] {
+            return session.row_text(19).find("terminal smaller than 80x25") != std::string::npos &&
+                   session.row_text(0) == "A       B";
+        },
+        startup))
         << session.screen_text();
-    EXPECT_EQ(session.row_text(0), "A       B");
     EXPECT_EQ(session.row_text(2), ""); // "XY" stands beyond column 59
     session.resize(25, 80);
     ASSERT_TRUE(session.wait_until([&] { return session.row_text(24) == "V"; }))
