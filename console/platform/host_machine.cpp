@@ -30,9 +30,9 @@ constexpr std::uint8_t output_failed_code = 1;
 constexpr std::int64_t frame_interval_ms = 20; // 50 frames a second while output runs
 constexpr std::int64_t poll_interval_ms = 5;   // a typed Ctrl-C is seen within this
 constexpr int signalled_flush_ms = 1000;       // for a reader to take more output
-// The clock is read once in this many break tests: even the cheap clock
-// costs more than the rest of a character's output.
-constexpr unsigned break_tests_per_tick = 32;
+// The machine looks for a break, a signal and a frame due once in this many
+// break tests: even the cheap clock costs more than a character's output.
+constexpr unsigned break_tests_per_look = 32;
 
 // The terminal that shows the page: standard output, else standard input,
 // else the controlling terminal.
@@ -83,14 +83,6 @@ class HostMachine final : public Machine {
         }
     }
 
-    bool break_pending() override {
-        act_on_signals();
-        if (--break_tests_to_tick_ == 0) {
-            tick();
-        }
-        return signals::interrupted() || keyboard_.ctrl_c_waiting();
-    }
-
     std::uint8_t take_key() override {
         while (!keyboard_.has_key()) {
             act_on_signals();
@@ -117,6 +109,10 @@ class HostMachine final : public Machine {
             case Fill::woken:
                 break;
             }
+        }
+        // A Ctrl-C read with the key, behind it, breaks at the next test.
+        if (keyboard_.ctrl_c_waiting()) {
+            look_again_after(1);
         }
         return keyboard_.take();
     }
@@ -178,14 +174,16 @@ class HostMachine final : public Machine {
         [[maybe_unused]] const ssize_t n = ::write(fd, bytes.data(), bytes.size());
     }
 
-    void tick() {
-        break_tests_to_tick_ = break_tests_per_tick;
+    bool look_for_break() override {
+        act_on_signals();
+        look_again_after(break_tests_per_look);
         now_ms_ = coarse_now_ms();
         if (now_ms_ >= next_poll_ms_) {
             next_poll_ms_ = now_ms_ + poll_interval_ms;
             keyboard_.poll_terminal();
         }
         set_frame_due(display_ && now_ms_ >= next_frame_ms_);
+        return signals::interrupted() || keyboard_.ctrl_c_waiting();
     }
 
     void present_due_frame() override { present(); }
@@ -225,7 +223,6 @@ class HostMachine final : public Machine {
     StandardOutput output_;
     std::unique_ptr<Display> display_;
     bool console_ = false;
-    unsigned break_tests_to_tick_ = 1;
     std::int64_t now_ms_ = 0;
     std::int64_t next_frame_ms_ = 0;
     std::int64_t next_poll_ms_ = 0;

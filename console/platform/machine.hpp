@@ -32,8 +32,16 @@ class Machine {
     virtual void write_output(std::uint8_t c) = 0;
 
     // True when a console break waits: a Ctrl-C among the keys not yet read,
-    // or an interrupt signal.
-    virtual bool break_pending() = 0;
+    // or an interrupt signal. The machine looks only as often as it asks
+    // to: the test runs at every character written, so most tests cost a
+    // decrement here.
+    bool break_pending() {
+        if (--tests_to_look_ != 0) {
+            return false;
+        }
+        tests_to_look_ = 1;
+        return look_for_break();
+    }
 
     // Waits for the next key and takes it.
     virtual std::uint8_t take_key() = 0;
@@ -54,9 +62,15 @@ class Machine {
     void set_frame_due(bool due) { frame_due_ = due; }
     virtual void present_due_frame() {}
 
+    // Looks for a console break; the next look comes at the next test
+    // unless the machine calls look_again_after().
+    virtual bool look_for_break() = 0;
+    void look_again_after(unsigned tests) { tests_to_look_ = tests; }
+
   private:
     Page& page_;
     bool frame_due_ = false;
+    unsigned tests_to_look_ = 1;
 };
 
 namespace detail {

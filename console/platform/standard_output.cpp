@@ -14,15 +14,15 @@ namespace console::platform {
 int StandardOutput::flush() {
     std::size_t done = 0;
     while (done < size_) {
+        if (signals::interrupted() || signals::termination() != 0) {
+            break; // the program is ending: a blocked write must not hold it
+        }
         const ssize_t n = write(fd_, buffer_.data() + done, size_ - done);
         if (n > 0) {
             done += static_cast<std::size_t>(n);
             continue;
         }
         if (n < 0 && errno == EINTR) {
-            if (signals::interrupted() || signals::termination() != 0) {
-                break;
-            }
             continue;
         }
         return n < 0 ? errno : EIO;

@@ -66,7 +66,7 @@ class ScriptedMachine final : public platform::Machine {
         }
     }
 
-    bool break_pending() override {
+    bool look_for_break() override {
         return interrupted_ ||
                std::find(waiting_.begin(), waiting_.end(), ctrl_c) != waiting_.end();
     }
