@@ -2,13 +2,13 @@
 // on a terminal, and the bytes a frame sends for one changed cell.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <pty.h>
 #include <unistd.h>
 
 #include <array>
 #include <cstdlib>
 
 #include "console/console.hpp"
+#include "openpty.hpp"
 #include "platform/display.hpp"
 #include "platform/keyboard.hpp"
 #include "platform/page.hpp"

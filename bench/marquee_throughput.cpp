@@ -5,7 +5,6 @@
 //   marquee_throughput_bench [seconds per measurement, default 2]
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
@@ -27,6 +26,7 @@
 #include "console/console.hpp"
 #include "console/host.hpp"
 #include "marquee.hpp"
+#include "openpty.hpp"
 #include "testing/scripted_machine.hpp"
 
 namespace {

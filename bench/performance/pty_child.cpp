@@ -2,13 +2,13 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <pty.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "../openpty.hpp"
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -64,12 +64,17 @@ long voluntary_sleeps(pid_t pid) {
     return -1;
 }
 
+// Newer architectures (arm64) have only the p- forms of poll and select.
 bool waits_for_input(long call) {
     switch (call) {
     case SYS_read:
+#ifdef SYS_poll
     case SYS_poll:
-    case SYS_ppoll:
+#endif
+#ifdef SYS_select
     case SYS_select:
+#endif
+    case SYS_ppoll:
     case SYS_pselect6:
         return true;
     default:

@@ -1,10 +1,10 @@
 #include "display.hpp"
 
 #define NCURSES_WIDECHAR 1
+#include <curses.h>
 #include <langinfo.h>
-#include <ncursesw/curses.h>
-#include <ncursesw/term.h>
 #include <sys/ioctl.h>
+#include <term.h>
 #include <unistd.h>
 
 #include <cstdio>

@@ -17,7 +17,27 @@ volatile std::sig_atomic_t termination_seen = 0;
 volatile std::sig_atomic_t resize_seen = 0;
 std::array<int, 2> wake_pipe{-1, -1};
 Hooks hooks{};
-std::atomic_flag crashing = ATOMIC_FLAG_INIT;
+std::atomic_flag crashing; // clear from the start
+
+// Close-on-exec and non-blocking at both ends; in one call where the system has it.
+bool open_wake_pipe() {
+#ifdef CONSOLE_HAVE_PIPE2
+    return pipe2(wake_pipe.data(), O_CLOEXEC | O_NONBLOCK) == 0;
+#else
+    if (pipe(wake_pipe.data()) != 0) {
+        return false;
+    }
+    for (const int end : wake_pipe) {
+        if (fcntl(end, F_SETFD, FD_CLOEXEC) != 0 ||
+            fcntl(end, F_SETFL, fcntl(end, F_GETFL) | O_NONBLOCK) != 0) {
+            close(wake_pipe[0]);
+            close(wake_pipe[1]);
+            return false;
+        }
+    }
+    return true;
+#endif
+}
 
 void wake() {
     const char byte = 0;
@@ -77,7 +97,7 @@ void handle(int signal, void (*handler)(int), int flags) {
 
 void install(Hooks installed) {
     hooks = installed;
-    if (pipe2(wake_pipe.data(), O_CLOEXEC | O_NONBLOCK) != 0) {
+    if (!open_wake_pipe()) {
         wake_pipe = {-1, -1};
     }
     // No SA_RESTART: a signal must wake a blocked read or write.

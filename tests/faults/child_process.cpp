@@ -24,8 +24,13 @@ using Clock = std::chrono::steady_clock;
 struct Pipe {
     std::array<int, 2> ends{-1, -1};
     Pipe() {
-        if (pipe2(ends.data(), O_CLOEXEC) != 0) {
-            fail("pipe2");
+        // The tests start children from one thread: no fork can fall
+        // between the two calls.
+        if (pipe(ends.data()) != 0) {
+            fail("pipe");
+        }
+        for (const int end : ends) {
+            fcntl(end, F_SETFD, FD_CLOEXEC);
         }
     }
     Pipe(const Pipe&) = delete;

@@ -19,12 +19,16 @@ std::string proc_file(pid_t pid, const std::string& name) {
 } // namespace
 
 std::optional<pid_t> newest_child() {
+#ifndef __linux__
+    return std::nullopt;
+#else
     std::ifstream children("/proc/self/task/" + std::to_string(::gettid()) + "/children");
     std::optional<pid_t> newest;
     for (pid_t pid = 0; children >> pid;) {
         newest = pid;
     }
     return newest;
+#endif
 }
 
 std::optional<long> peak_resident_kib(pid_t pid) {

@@ -9,6 +9,13 @@
 
 namespace terminal_safety {
 
+// Only Linux has these files; tests that need them skip elsewhere.
+#ifdef __linux__
+inline constexpr bool process_files_available = true;
+#else
+inline constexpr bool process_files_available = false;
+#endif
+
 // The newest child of the calling thread, if it has one.
 std::optional<pid_t> newest_child();
 

@@ -37,7 +37,9 @@ FullPipe::FullPipe() : path_(unique_fifo_path()) {
     if (read_end_ < 0 || write_end_ < 0) {
         fail("cannot open " + path_);
     }
+#ifdef F_SETPIPE_SZ
     ::fcntl(write_end_, F_SETPIPE_SZ, 4096); // the smallest, so it fills at once
+#endif
     std::array<char, 4096> filler{};
     while (::write(write_end_, filler.data(), filler.size()) > 0) {
     }

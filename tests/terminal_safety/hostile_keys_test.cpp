@@ -129,7 +129,9 @@ void PrintTo(const ClosingKey& key, std::ostream* out) {
 class ClosingEcho : public ::testing::TestWithParam<std::tuple<ClosingWait, ClosingKey>> {};
 
 TEST_P(ClosingEcho, ShowsTheKeyAsAGlyphAndKeepsTheScreen) {
-    const auto& [program, closing_key] = GetParam();
+    // Not a structured binding: lambdas below capture them, which older clang refuses.
+    const ClosingWait& program = std::get<0>(GetParam());
+    const ClosingKey& closing_key = std::get<1>(GetParam());
     e2e::TerminalSession session(started(program.path));
     ASSERT_TRUE(session.wait_until([&] { return program.ready(session); }, startup))
         << session.screen_text();

@@ -30,6 +30,9 @@ std::string paste(const std::string& head, const std::string& tail) {
 
 // The peak memory of the session's program, while it still runs.
 void record_peak_memory(const char* key) {
+    if (!process_files_available) {
+        return; // read from /proc, which only Linux has
+    }
     const auto pid = newest_child();
     ASSERT_TRUE(pid.has_value());
     const auto peak = peak_resident_kib(*pid);

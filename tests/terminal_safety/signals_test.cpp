@@ -113,7 +113,12 @@ bool blocked_in_write(e2e::TerminalSession& session) {
 class SignalsAndHangUps : public ::testing::TestWithParam<std::tuple<Phase, Fault>> {};
 
 TEST_P(SignalsAndHangUps, EndWithTheirCodeAndHandTheTerminalBack) {
-    const auto& [phase, fault] = GetParam();
+    if (!process_files_available) {
+        GTEST_SKIP() << "follows the program through /proc, which only Linux has";
+    }
+    // Not a structured binding: lambdas below capture them, which older clang refuses.
+    const Phase& phase = std::get<0>(GetParam());
+    const Fault& fault = std::get<1>(GetParam());
     Started started = start(phase);
     e2e::TerminalSession& session = *started.session;
     ASSERT_TRUE(session.wait_until([&] { return phase.ready(session); }, startup))
