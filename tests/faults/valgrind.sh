@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # valgrind memcheck over the in-process suites: the console operations, each
-# program on the scripted machine, and the fault tests (their children, the
-# host executables, run natively). Any error or leak fails the run.
-# Usage: tests/faults/valgrind.sh [BUILD_DIR]   (default: build)
+# program on the scripted machine, and the in-process fault tests. Any error
+# or leak fails the run.
+# Usage: tests/faults/valgrind.sh [BUILD_DIR]   (default: build-test)
 set -euo pipefail
-build=${1:-build}
+build=${1:-build-test}
 suites=(console_tests trail_tests marquee_tests average_tests pairsum_tests complement_tests
         fibonacci_tests faults_tests)
 status=0

@@ -1,0 +1,27 @@
+# shellcheck shell=bash disable=SC2034 # the lists are read by tools/setup.sh
+# What each step needs, as package names; sourced by ./run and .ci/run.
+# Debian and Ubuntu names first: those are installed for you. The others are
+# named when something is missing, with the command that installs them.
+
+# Building a program: compiler, CMake and its make, pkg-config, ncurses.
+debian_build=(g++ make cmake pkg-config libncurses-dev)
+# The tests and benchmarks: GoogleTest, Google Benchmark, libvterm.
+debian_test=(libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev)
+# CI alone: clang with libc++ and the sanitizer runtime, the arm64 cross
+# toolchain and qemu, valgrind, the Debian package check, the fresh-machine
+# check.
+debian_ci=(clang libclang-rt-14-dev libc++-dev libc++abi-dev g++-aarch64-linux-gnu qemu-user
+           valgrind dpkg-dev file groff-base git debootstrap)
+# The arm64 build's own libraries, through multiarch.
+debian_ci_arm64=(libncurses-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64 libbenchmark-dev:arm64)
+
+fedora_build=(gcc-c++ make cmake pkgconf-pkg-config ncurses-devel)
+fedora_test=(gtest-devel gmock-devel google-benchmark-devel libvterm-devel)
+arch_build=(gcc make cmake pkgconf ncurses)
+arch_test=(gtest benchmark libvterm)
+alpine_build=(g++ make cmake pkgconf ncurses-dev)
+alpine_test=(gtest-dev benchmark-dev libvterm-dev)
+# macOS: the compiler and make come with Xcode's command-line tools
+# (xcode-select --install), curses with the system.
+brew_build=(cmake pkg-config)
+brew_test=(googletest google-benchmark libvterm)
