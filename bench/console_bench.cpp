@@ -65,7 +65,7 @@ struct Pty {
 // The per-character part of the break test: the keys already read.
 void BM_BreakTestPerCharacter(benchmark::State& state) {
     const Pty pty;
-    const console::platform::Keyboard keyboard(pty.slave, true);
+    const console::platform::Keyboard keyboard(pty.slave, true, 25);
     for (auto _ : state) {
         benchmark::DoNotOptimize(keyboard.ctrl_c_waiting());
     }
@@ -76,7 +76,7 @@ BENCHMARK(BM_BreakTestPerCharacter);
 // the host makes it at most every few milliseconds, not per character.
 void BM_PollTerminal(benchmark::State& state) {
     const Pty pty;
-    console::platform::Keyboard keyboard(pty.slave, true);
+    console::platform::Keyboard keyboard(pty.slave, true, 25);
     for (auto _ : state) {
         keyboard.poll_terminal();
     }
@@ -123,7 +123,7 @@ void BM_FrameWithOneChangedCell(benchmark::State& state) {
         bytes += pty.drain();
         column = static_cast<std::uint8_t>(column % 79 + 1);
     }
-    display->close();
+    display->close(page);
     state.counters["bytes_per_frame"] =
         benchmark::Counter(static_cast<double>(bytes) / static_cast<double>(state.iterations()));
 }

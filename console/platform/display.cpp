@@ -2,6 +2,7 @@
 
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
+#include <fcntl.h>
 #include <langinfo.h>
 #include <sys/ioctl.h>
 #include <term.h>
@@ -12,17 +13,45 @@
 #include <cstring>
 #include <string_view>
 
+#include "descriptors.hpp"
 #include "glyphs.hpp"
+#include "page_text.hpp"
 
 namespace console::platform {
 
 namespace {
 
 constexpr std::string_view small_notice = " terminal smaller than 80x25 ";
+// What a TERM the database does not know is drawn with: kitty, alacritty,
+// foot, wezterm and the like speak this subset.
+constexpr const char* xterm_compatible = "xterm-256color";
+
+// The first of count cells shown from so that cell at stays in a window of
+// shown cells, moving from first only as far as it must.
+int follow(int at, int first, int shown, int count) {
+    at = std::min(at, count - 1);
+    if (at < first) {
+        return at;
+    }
+    if (at >= first + shown) {
+        return at - shown + 1;
+    }
+    return std::min(first, count - shown);
+}
 
 std::string capability(const char* name) {
     const char* value = tigetstr(name);
     return value == nullptr || value == reinterpret_cast<const char*>(-1) ? "" : value;
+}
+
+void write_all(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = write(fd, bytes.data(), bytes.size());
+        if (n <= 0) {
+            return;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
 }
 
 bool locale_is_utf8() {
@@ -31,22 +60,40 @@ bool locale_is_utf8() {
 
 } // namespace
 
+// curses draws into a pipe of the display's own, and each frame goes from
+// there to the terminal in one write: a terminal (or a test) never sees half
+// a frame, and curses never touches the terminal's modes, which the host
+// sets and restores itself.
 struct Display::Screen {
     FILE* out = nullptr;
     FILE* in = nullptr;
+    int frames = -1; // the pipe's read end
     SCREEN* screen = nullptr;
     std::array<cchar_t, 256> glyphs{};
+    std::string frame;
 
     ~Screen() {
         if (screen != nullptr) {
             delscreen(screen);
         }
-        if (out != nullptr) {
-            std::fclose(out);
+        for (FILE* file : {out, in}) {
+            if (file != nullptr) {
+                std::fclose(file);
+            }
         }
-        if (in != nullptr) {
-            std::fclose(in);
+        if (frames >= 0) {
+            ::close(frames);
         }
+    }
+
+    // What curses wrote since the last call.
+    const std::string& take_frame() {
+        frame.clear();
+        std::array<char, 4096> bytes{};
+        for (ssize_t n = 0; (n = read(frames, bytes.data(), bytes.size())) > 0;) {
+            frame.append(bytes.data(), static_cast<std::size_t>(n));
+        }
+        return frame;
     }
 };
 
@@ -56,22 +103,30 @@ std::unique_ptr<Display> Display::open(int fd) {
         return nullptr;
     }
     auto screen = std::make_unique<Screen>();
-    screen->out = fdopen(dup(fd), "w");
-    screen->in = fdopen(dup(fd), "r");
-    if (screen->out == nullptr || screen->in == nullptr) {
+    std::array<int, 2> ends{-1, -1};
+    if (pipe(ends.data()) != 0) {
+        return nullptr;
+    }
+    screen->frames = above_standard_streams(ends[0]);
+    const int write_end = above_standard_streams(ends[1]);
+    screen->out = write_end < 0 ? nullptr : fdopen(write_end, "w");
+    screen->in = fdopen(above_standard_streams(dup(screen->frames)), "r");
+    if (screen->frames < 0 || screen->out == nullptr || screen->in == nullptr ||
+        fcntl(screen->frames, F_SETFL, fcntl(screen->frames, F_GETFL) | O_NONBLOCK) != 0) {
         return nullptr;
     }
     screen->screen = newterm(term, screen->out, screen->in);
+    if (screen->screen == nullptr) {
+        screen->screen = newterm(xterm_compatible, screen->out, screen->in);
+    }
     if (screen->screen == nullptr) {
         return nullptr;
     }
     set_term(screen->screen);
     if (capability("cup").empty()) {
-        endwin();
         return nullptr; // no cursor addressing: the page cannot be shown
     }
-    nonl();   // raw mode sends a line feed through untranslated
-    noecho(); // keys typed at a display that is not the keyboard stay off it
+    nonl(); // line feeds are no cursor motion: the terminal may translate them
     leaveok(stdscr, FALSE);
     typeahead(-1); // keys are the keyboard's: a frame never stops to look for them
     const bool utf8 = locale_is_utf8();
@@ -80,7 +135,9 @@ std::unique_ptr<Display> Display::open(int fd) {
             static_cast<wchar_t>(glyph(static_cast<std::uint8_t>(code), utf8)), L'\0'};
         setcchar(&screen->glyphs[code], text.data(), A_NORMAL, 0, nullptr);
     }
-    return std::unique_ptr<Display>(new Display(fd, std::move(screen), utf8));
+    auto display = std::unique_ptr<Display>(new Display(fd, std::move(screen), utf8));
+    display->resize(); // curses cannot ask a pipe its size
+    return display;
 }
 
 Display::Display(int fd, std::unique_ptr<Screen> screen, bool utf8)
@@ -89,7 +146,9 @@ Display::Display(int fd, std::unique_ptr<Screen> screen, bool utf8)
       enter_(capability("smcup")), enter_hidden_(enter_ + capability("civis")) {}
 
 Display::~Display() {
-    close();
+    if (!closed_) {
+        write_all(fd_, hand_back_);
+    }
 }
 
 void Display::resize() {
@@ -101,61 +160,88 @@ void Display::resize() {
     redraw_all_ = true;
 }
 
+// Below the page, where a terminal has a row to spare but too few columns.
 void Display::draw_notice() {
     attron(A_REVERSE);
     mvaddnstr(LINES - 1, 0, small_notice.data(), std::min<int>(COLS, small_notice.size()));
     attroff(A_REVERSE);
 }
 
+void Display::follow_cursor(const Page& page) {
+    const int top = follow(page.cursor_row(), top_, std::min<int>(LINES, page_rows), page_rows);
+    const int left =
+        follow(page.cursor_column(), left_, std::min<int>(COLS, page_columns), page_columns);
+    if (top != top_ || left != left_) {
+        top_ = top;
+        left_ = left;
+        redraw_all_ = true;
+    }
+}
+
 void Display::present(const Page& page) {
     if (closed_) {
         return;
     }
-    const bool small = LINES < page_rows || COLS < page_columns;
-    const int shown_rows = std::min<int>(small ? LINES - 1 : LINES, page_rows);
+    follow_cursor(page);
+    const int shown_rows = std::min<int>(LINES, page_rows);
     const int shown_columns = std::min<int>(COLS, page_columns);
     if (redraw_all_) {
         erase();
     }
     for (int row = 0; row < shown_rows; ++row) {
-        const Page::Row& cells = page.row(static_cast<std::uint8_t>(row));
-        if (!redraw_all_ && std::memcmp(cells.data(), shown_[row].data(), sizeof cells) == 0) {
+        const Page::Row& cells = page.row(static_cast<std::uint8_t>(top_ + row));
+        Page::Row& shown = shown_[top_ + row];
+        if (!redraw_all_ && std::memcmp(cells.data(), shown.data(), sizeof cells) == 0) {
             continue;
         }
         for (int column = 0; column < shown_columns; ++column) {
-            if (redraw_all_ || cells[column] != shown_[row][column]) {
-                mvadd_wch(row, column, &screen_->glyphs[cells[column].character]);
+            const Cell& cell = cells[left_ + column];
+            if (redraw_all_ || cell != shown[left_ + column]) {
+                mvadd_wch(row, column, &screen_->glyphs[cell.character]);
             }
         }
-        shown_[row] = cells;
+        shown = cells;
     }
-    if (small && redraw_all_) {
+    if (redraw_all_ && LINES > page_rows && COLS < page_columns) {
         draw_notice();
     }
     redraw_all_ = false;
-    const bool cursor_shown = !page.cursor_shape().off && page.cursor_row() < shown_rows &&
-                              page.cursor_column() < shown_columns;
+    const int cursor_row = page.cursor_row() - top_;
+    const int cursor_column = page.cursor_column() - left_;
+    const bool cursor_shown = !page.cursor_shape().off && page.cursor_on_page() &&
+                              cursor_row < shown_rows && cursor_column < shown_columns;
     if (cursor_shown != cursor_shown_) {
         curs_set(cursor_shown ? 1 : 0);
         cursor_shown_ = cursor_shown;
     }
     if (cursor_shown) {
-        move(page.cursor_row(), page.cursor_column());
+        move(cursor_row, cursor_column);
     }
-    wnoutrefresh(stdscr);
-    doupdate();
     for (; bells_ > 0; bells_ = 0) {
         beep();
     }
+    wnoutrefresh(stdscr);
+    doupdate();
+    write_all(fd_, screen_->take_frame());
 }
 
-void Display::close() {
+// The hand-back is written here rather than by endwin(), which would also
+// leave the keypad's application mode that was never entered.
+void Display::close(const Page& page) {
     if (closed_) {
         return;
     }
     closed_ = true;
-    curs_set(1);
-    endwin();
+    std::string bytes = hand_back_;
+    if (!has_alternate_screen()) {
+        // The page stays where it was drawn: the shell goes on below it.
+        const int below = last_used_row(page) + 1 - top_;
+        bytes += tparm(capability("cup").c_str(), std::min(below, LINES - 1), 0);
+        if (below >= LINES) {
+            bytes += '\n';
+        }
+    }
+    write_all(fd_, bytes);
 }
 
 } // namespace console::platform

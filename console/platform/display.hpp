@@ -1,4 +1,5 @@
-// The page shown on a terminal's alternate screen through ncursesw.
+// The page shown on a terminal's alternate screen through ncursesw. A
+// terminal smaller than the page shows a window of it that holds the cursor.
 #pragma once
 
 #include <array>
@@ -13,7 +14,8 @@ namespace console::platform {
 class Display {
   public:
     // Opens the display on terminal fd; null when fd's terminal cannot show
-    // the page (TERM unset, "dumb", unknown, or without cursor addressing).
+    // the page (TERM unset, "dumb", or without cursor addressing). A TERM the
+    // terminal database does not know is taken for an xterm-compatible one.
     static std::unique_ptr<Display> open(int fd);
 
     ~Display();
@@ -25,8 +27,14 @@ class Display {
     void ring_bell() { ++bells_; }
     // The terminal's size changed: the next frame redraws everything.
     void resize();
-    // Leaves the alternate screen with the cursor shown and the modes as found.
-    void close();
+    // Leaves the alternate screen with the cursor shown and the modes as
+    // found. A terminal with no alternate screen keeps the page where it is
+    // drawn, with the cursor on the line below it.
+    void close(const Page& page);
+
+    // Whether the page was drawn on a screen of its own, which leaves the
+    // main screen's text untouched.
+    [[nodiscard]] bool has_alternate_screen() const { return !enter_.empty(); }
 
     [[nodiscard]] int fd() const { return fd_; }
     [[nodiscard]] bool utf8() const { return utf8_; }
@@ -42,11 +50,14 @@ class Display {
     Display(int fd, std::unique_ptr<Screen> screen, bool utf8);
 
     void draw_notice();
+    void follow_cursor(const Page& page);
 
     int fd_;
     std::unique_ptr<Screen> screen_;
     bool utf8_;
     bool redraw_all_ = true;
+    int top_ = 0; // the first page row and column shown
+    int left_ = 0;
     bool cursor_shown_ = true;
     bool closed_ = false;
     unsigned bells_ = 0;

@@ -8,6 +8,10 @@ namespace console::platform {
 namespace {
 
 constexpr std::uint8_t escape = 0x1B;
+constexpr std::uint8_t bell = 7;
+constexpr std::uint8_t cancel = 0x18;            // CAN
+constexpr std::uint8_t substitute = 0x1A;        // SUB
+constexpr std::uint8_t string_terminator = '\\'; // after ESC: ST, the end of a string
 constexpr std::uint8_t del = 0x7F;
 constexpr std::uint8_t backspace = 8;
 
@@ -220,6 +224,12 @@ bool is_foreign_to_sequences(std::uint8_t byte) {
     return byte < 0x20 || byte >= del;
 }
 
+// ESC and these begin a string that runs to ST (ESC \) or BEL: DCS, OSC,
+// APC, PM, SOS. Terminals send them as replies (version, colours, title).
+bool begins_string(std::uint8_t byte) {
+    return byte == 'P' || byte == ']' || byte == '_' || byte == '^' || byte == 'X';
+}
+
 } // namespace
 
 // ---- First stage: bytes to sequences ----
@@ -242,6 +252,17 @@ DecodedKeys KeyDecoder::feed(std::uint8_t byte) {
     case State::utf8:
         decode_utf8(byte, keys);
         break;
+    case State::string:
+        decode_string(byte);
+        break;
+    case State::string_escape:
+        decode_string_escape(byte, keys);
+        break;
+    case State::mouse:
+        if (--mouse_bytes_left_ == 0) {
+            state_ = State::ground;
+        }
+        break;
     }
     return keys;
 }
@@ -254,6 +275,9 @@ DecodedKeys KeyDecoder::timeout() {
                sequence_.well_formed) {
         // ESC O alone was Alt+O typed with Shift (ESC [ alone, Alt+[, has no code).
         push_extended(alt_scan_code(sequence_.introducer), keys);
+    } else if (state_ == State::string && string_.empty) {
+        // ESC P and ESC X alone were Alt with a letter typed with Shift.
+        push_extended(alt_scan_code(string_.introducer), keys);
     }
     state_ = State::ground;
     return keys;
@@ -278,6 +302,9 @@ void KeyDecoder::decode_after_escape(std::uint8_t byte, DecodedKeys& keys) {
         keys.push(escape); // the first was the Escape key; the second may begin a sequence
     } else if (byte == '[' || byte == 'O') {
         begin_control(byte);
+    } else if (begins_string(byte)) {
+        state_ = State::string;
+        string_ = {byte, true};
     } else if (byte >= 0x80) {
         begin_utf8(byte, true);
     } else if (byte < 0x20 || byte == del) {
@@ -308,6 +335,10 @@ void KeyDecoder::decode_control(std::uint8_t byte, DecodedKeys& keys) {
     } else if (byte == '[' && sequence_.introducer == '[' && sequence_.parameter_count == 0 &&
                sequence_.well_formed) {
         state_ = State::linux_function;
+    } else if (byte == 'M' && sequence_.introducer == '[' && sequence_.parameter_count == 0 &&
+               sequence_.well_formed) {
+        state_ = State::mouse; // a mouse report: button, column and row, one byte each
+        mouse_bytes_left_ = 3;
     } else {
         state_ = State::ground;
         if (sequence_.well_formed) {
@@ -391,6 +422,26 @@ void KeyDecoder::decode_utf8(std::uint8_t byte, DecodedKeys& keys) {
             keys.push(*code);
         }
     }
+}
+
+void KeyDecoder::decode_string(std::uint8_t byte) {
+    string_.empty = false;
+    if (byte == bell || byte == cancel || byte == substitute) {
+        state_ = State::ground; // its end (BEL), or the string broken off (CAN, SUB)
+    } else if (byte == escape) {
+        state_ = State::string_escape;
+    }
+}
+
+// ST ends the string; ESC and anything else broke it off, and a sequence
+// begins anew.
+void KeyDecoder::decode_string_escape(std::uint8_t byte, DecodedKeys& keys) {
+    if (byte == string_terminator) {
+        state_ = State::ground;
+        return;
+    }
+    state_ = State::escape;
+    decode_after_escape(byte, keys);
 }
 
 // A byte that cannot continue the sequence begun: the sequence is dropped

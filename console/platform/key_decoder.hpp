@@ -20,7 +20,8 @@ struct DecodedKeys {
 };
 
 // Two stages: the first collects escape sequences (CSI, SS3, the Linux
-// console's function keys) and UTF-8 characters with no idea of keys; the
+// console's function keys) and UTF-8 characters with no idea of keys, and
+// drops the terminal's own replies whole (its strings, mouse reports); the
 // second turns a complete one into PC codes. A sequence that breaks off or
 // means no key is dropped whole. State is fixed in size: an endless sequence
 // costs nothing but the wait for timeout().
@@ -50,6 +51,9 @@ class KeyDecoder {
         control,        // ESC [ or ESC O and its parameters so far
         linux_function, // ESC [ [
         utf8,           // a lead byte and some continuation bytes
+        string,         // a terminal's string (DCS, OSC, APC, PM, SOS) up to its end
+        string_escape,  // ESC inside such a string: the start of its terminator
+        mouse,          // the three bytes of a mouse report after ESC [ M
     };
 
     struct Sequence {
@@ -57,6 +61,11 @@ class KeyDecoder {
         std::array<std::uint16_t, max_parameters> parameters{};
         std::uint8_t parameter_count = 0;
         bool well_formed = true;
+    };
+
+    struct TerminalString {
+        std::uint8_t introducer = 0; // the byte after ESC
+        bool empty = true;           // nothing after the introducer yet
     };
 
     struct Utf8Character {
@@ -71,6 +80,8 @@ class KeyDecoder {
     void decode_control(std::uint8_t byte, DecodedKeys& keys);
     void decode_linux_function(std::uint8_t byte, DecodedKeys& keys);
     void decode_utf8(std::uint8_t byte, DecodedKeys& keys);
+    void decode_string(std::uint8_t byte);
+    void decode_string_escape(std::uint8_t byte, DecodedKeys& keys);
     void begin_control(std::uint8_t introducer);
     void add_parameter_byte(std::uint8_t byte);
     void begin_utf8(std::uint8_t lead, bool after_escape);
@@ -79,6 +90,8 @@ class KeyDecoder {
     State state_ = State::ground;
     Sequence sequence_;
     Utf8Character utf8_;
+    TerminalString string_;
+    std::uint8_t mouse_bytes_left_ = 0;
 };
 
 } // namespace console::platform

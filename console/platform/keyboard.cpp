@@ -4,6 +4,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 
@@ -31,6 +32,10 @@ void Keyboard::queue(const DecodedKeys& keys) {
 }
 
 Fill Keyboard::fill(int timeout_ms) {
+    return wait_and_read(timeout_ms, 1);
+}
+
+Fill Keyboard::wait_and_read(int timeout_ms, std::size_t most) {
     std::array<pollfd, 2> fds{{{fd_, POLLIN, 0}, {signals::wake_fd(), POLLIN, 0}}};
     const int ready = poll(fds.data(), fds[1].fd < 0 ? 1 : 2, timeout_ms);
     if (ready < 0) {
@@ -45,7 +50,7 @@ Fill Keyboard::fill(int timeout_ms) {
             return Fill::woken;
         }
     }
-    return is_terminal_ ? read_terminal() : read_stream();
+    return is_terminal_ ? read_terminal(most) : read_stream();
 }
 
 namespace {
@@ -57,13 +62,12 @@ Fill after_read(ssize_t n) {
 }
 } // namespace
 
-Fill Keyboard::read_terminal() {
+Fill Keyboard::read_terminal(std::size_t most) {
     // Read no more than the ring can take, so that no typed key is lost;
     // when it is full, read anyway so that a Ctrl-C is still seen.
     std::array<std::uint8_t, read_chunk> bytes{};
     const std::size_t room = queue_.room() / codes_per_byte;
-    const ssize_t n =
-        read(fd_, bytes.data(), room == 0 ? bytes.size() : std::min(room, bytes.size()));
+    const ssize_t n = read(fd_, bytes.data(), std::min(most, room == 0 ? bytes.size() : room));
     for (ssize_t i = 0; i < n; ++i) {
         queue(decoder_.feed(bytes[i]));
     }
@@ -94,7 +98,7 @@ void Keyboard::poll_terminal() {
     if (!is_terminal_) {
         return; // input from a file or pipe was never typed at a terminal
     }
-    while (!ctrl_c_waiting() && fill(0) == Fill::keys) {
+    while (!ctrl_c_waiting() && wait_and_read(0, read_chunk) == Fill::keys) {
     }
 }
 

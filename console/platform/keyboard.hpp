@@ -25,7 +25,9 @@ class Keyboard {
     // Input from a file or pipe is read in blocks of this many keys.
     static constexpr std::size_t stream_block = 65536;
 
-    Keyboard(int fd, bool is_terminal) : fd_(fd), is_terminal_(is_terminal) {}
+    // escape_timeout_ms: how long a begun sequence waits for its next byte.
+    Keyboard(int fd, bool is_terminal, int escape_timeout_ms)
+        : fd_(fd), is_terminal_(is_terminal), escape_timeout_ms_(escape_timeout_ms) {}
 
     [[nodiscard]] bool has_key() const {
         return is_terminal_ ? !queue_.empty() : stream_next_ < stream_end_;
@@ -43,11 +45,15 @@ class Keyboard {
     void poll_terminal();
 
     // Waits up to timeout_ms (0: not at all, -1: without limit) for input
-    // and reads it.
+    // and reads it. From a terminal it reads one byte at a time, so that
+    // keys typed after the program's last read stay for whatever reads the
+    // terminal next (the shell).
     Fill fill(int timeout_ms);
 
-    // A sequence is begun; fill() with escape_timeout_ms, then expire().
+    // A sequence is begun: fill(escape_timeout_ms()), then expire() if
+    // nothing came.
     [[nodiscard]] bool sequence_begun() const { return decoder_.waiting(); }
+    [[nodiscard]] int escape_timeout_ms() const { return escape_timeout_ms_; }
     void expire();
 
     // Drops every key typed and not yet read. Input from a file or pipe
@@ -58,15 +64,15 @@ class Keyboard {
     // reads the same file next starts where this program stopped.
     void return_unread() const;
 
-    static constexpr int escape_timeout_ms = 25;
-
   private:
-    Fill read_terminal();
+    Fill wait_and_read(int timeout_ms, std::size_t most);
+    Fill read_terminal(std::size_t most);
     Fill read_stream();
     void queue(const DecodedKeys& keys);
 
     int fd_;
     bool is_terminal_;
+    int escape_timeout_ms_;
     KeyDecoder decoder_;
     KeyQueue<capacity> queue_;
     bool ctrl_c_dropped_ = false; // a Ctrl-C that came with the ring full

@@ -16,13 +16,14 @@ class Machine {
     Machine& operator=(const Machine&) = delete;
     virtual ~Machine() = default;
 
-    // The page, once a frame that fell due while output ran has gone out:
-    // a screen operation is a point where the program's last write is
-    // complete. Inline, since page operations sit in the programs' hot loops.
+    // The page for a screen operation, once the machine has done what it
+    // waits to do at one (a frame that fell due while output ran: a screen
+    // operation is a point where the program's last write is complete).
+    // Inline, since page operations sit in the programs' hot loops.
     Page& page() {
-        if (frame_due_) {
-            frame_due_ = false;
-            present_due_frame();
+        if (screen_call_due_) {
+            screen_call_due_ = false;
+            on_screen_operation();
         }
         return page_;
     }
@@ -59,8 +60,9 @@ class Machine {
     // Ends the program; must not return.
     virtual void end(std::uint8_t code) = 0;
 
-    void set_frame_due(bool due) { frame_due_ = due; }
-    virtual void present_due_frame() {}
+    // The next screen operation calls on_screen_operation() first.
+    void set_screen_call_due(bool due = true) { screen_call_due_ = due; }
+    virtual void on_screen_operation() {}
 
     // Looks for a console break; the next look comes at the next test
     // unless the machine calls look_again_after().
@@ -69,7 +71,7 @@ class Machine {
 
   private:
     Page& page_;
-    bool frame_due_ = false;
+    bool screen_call_due_ = false;
     unsigned tests_to_look_ = 1;
 };
 

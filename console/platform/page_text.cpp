@@ -8,35 +8,23 @@
 #include <cstddef>
 
 #include "glyphs.hpp"
+#include "line_mode.hpp"
+#include "utf8.hpp"
 
 namespace console::platform {
 
 namespace {
 
-constexpr std::size_t max_utf8_bytes = 3; // every CP437 glyph lies in the BMP
-std::array<char, page_rows*(page_columns* max_utf8_bytes + 2)> text_buffer;
+// The blanks that start a line of its own, then the rows.
+std::array<char, max_line_start + page_rows*(page_columns* max_glyph_bytes + 2)> text_buffer;
 
 bool is_blank(const Cell& cell) {
     return glyph(cell.character, true) == U' ';
 }
 
-char* put_utf8(char* out, char32_t u) {
-    if (u < 0x80) {
-        *out++ = static_cast<char>(u);
-    } else if (u < 0x800) {
-        *out++ = static_cast<char>(0xC0 | (u >> 6));
-        *out++ = static_cast<char>(0x80 | (u & 0x3F));
-    } else {
-        *out++ = static_cast<char>(0xE0 | (u >> 12));
-        *out++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-        *out++ = static_cast<char>(0x80 | (u & 0x3F));
-    }
-    return out;
-}
-
 } // namespace
 
-void write_page_text(int fd, const Page& page, bool utf8) noexcept {
+int last_used_row(const Page& page) noexcept {
     int last_row = -1;
     for (int row = 0; row < page_rows; ++row) {
         const Page::Row& cells = page.row(static_cast<std::uint8_t>(row));
@@ -45,14 +33,22 @@ void write_page_text(int fd, const Page& page, bool utf8) noexcept {
         }
     }
     if (last_row < 0) {
+        return -1;
+    }
+    return std::max<int>(last_row, std::min<int>(page.cursor_row(), page_rows - 1));
+}
+
+void write_page_text(int fd, const Page& page, bool utf8) noexcept {
+    const int last_row = last_used_row(page);
+    if (last_row < 0) {
         return;
     }
-    last_row = std::max<int>(last_row, std::min<int>(page.cursor_row(), page_rows - 1));
     // A terminal that turns LF into CR LF itself gets LF alone.
     termios modes{};
     const bool newline_returns =
         tcgetattr(fd, &modes) == 0 && (modes.c_oflag & OPOST) != 0 && (modes.c_oflag & ONLCR) != 0;
     char* out = text_buffer.data();
+    out += line_start(fd, out);
     for (int row = 0; row <= last_row; ++row) {
         const Page::Row& cells = page.row(static_cast<std::uint8_t>(row));
         const auto end = std::find_if_not(cells.rbegin(), cells.rend(), is_blank).base();

@@ -6,7 +6,11 @@
 
 namespace console::platform {
 
-// Writes rows 0 to the last row that holds a non-blank cell or the cursor,
+// The last row that holds a non-blank cell, or the cursor's row if that is
+// further down; -1 for a blank page. Async-signal-safe.
+int last_used_row(const Page& page) noexcept;
+
+// Writes, on a line of its own, rows 0 to the last row that holds a non-blank cell or the cursor,
 // trailing blanks trimmed, each ending at the start of the next line.
 // Nothing for a blank page.
 // Async-signal-safe: one static buffer, one write().

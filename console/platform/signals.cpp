@@ -1,8 +1,11 @@
 #include "signals.hpp"
 
+#include "descriptors.hpp"
+
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cerrno>
@@ -19,24 +22,33 @@ std::array<int, 2> wake_pipe{-1, -1};
 Hooks hooks{};
 std::atomic_flag crashing; // clear from the start
 
-// Close-on-exec and non-blocking at both ends; in one call where the system has it.
+// Signals whose default ends the process, and that end it so once the
+// terminal is back. SIGTERM and SIGHUP end with 128 + the signal instead.
+constexpr std::array ending_by_default{
+    SIGUSR1, SIGUSR2, SIGALRM,   SIGPROF, SIGVTALRM, SIGXCPU, SIGXFSZ,
+#ifdef __linux__
+    SIGPOLL, SIGPWR,  SIGSTKFLT,
+#endif
+};
+
+// Close-on-exec and non-blocking at both ends, clear of the standard streams.
 bool open_wake_pipe() {
-#ifdef CONSOLE_HAVE_PIPE2
-    return pipe2(wake_pipe.data(), O_CLOEXEC | O_NONBLOCK) == 0;
-#else
     if (pipe(wake_pipe.data()) != 0) {
         return false;
     }
-    for (const int end : wake_pipe) {
-        if (fcntl(end, F_SETFD, FD_CLOEXEC) != 0 ||
-            fcntl(end, F_SETFL, fcntl(end, F_GETFL) | O_NONBLOCK) != 0) {
-            close(wake_pipe[0]);
-            close(wake_pipe[1]);
-            return false;
+    bool ready = true;
+    for (int& end : wake_pipe) {
+        end = above_standard_streams(end);
+        ready = ready && end >= 0 && fcntl(end, F_SETFL, fcntl(end, F_GETFL) | O_NONBLOCK) == 0;
+    }
+    if (!ready) {
+        for (const int end : wake_pipe) {
+            if (end >= 0) {
+                close(end);
+            }
         }
     }
-    return true;
-#endif
+    return ready;
 }
 
 void wake() {
@@ -104,6 +116,9 @@ void install(Hooks installed) {
     handle(SIGINT, on_interrupt, 0);
     handle(SIGTERM, on_termination, 0);
     handle(SIGHUP, on_termination, 0);
+    for (const int signal : ending_by_default) {
+        handle(signal, on_termination, 0);
+    }
     handle(SIGWINCH, on_resize, SA_RESTART);
     handle(SIGTSTP, on_stop, SA_RESTART);
     // A closed pipe shows as EPIPE on write and gets its message there.
@@ -129,6 +144,19 @@ bool interrupted() {
 
 int termination() {
     return termination_seen;
+}
+
+void end_by_default(int signal) {
+    if (std::find(ending_by_default.begin(), ending_by_default.end(), signal) ==
+        ending_by_default.end()) {
+        return;
+    }
+    handle(signal, SIG_DFL, 0);
+    sigset_t unblocked;
+    sigemptyset(&unblocked);
+    sigaddset(&unblocked, signal);
+    sigprocmask(SIG_UNBLOCK, &unblocked, nullptr);
+    raise(signal);
 }
 
 bool take_resized() {

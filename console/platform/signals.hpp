@@ -22,7 +22,10 @@ int wake_fd();
 void drain_wake();
 
 [[nodiscard]] bool interrupted(); // SIGINT seen
-[[nodiscard]] int termination();  // SIGTERM or SIGHUP seen, else 0
-bool take_resized();              // SIGWINCH seen since the last call
+[[nodiscard]] int termination();  // a signal that ends the program seen, else 0
+// After the hand-back: a signal whose default ends the process takes that
+// effect now; for the others (SIGTERM, SIGHUP) nothing happens.
+void end_by_default(int signal);
+bool take_resized(); // SIGWINCH seen since the last call
 
 } // namespace console::platform::signals

@@ -1,9 +1,13 @@
 #include "standard_output.hpp"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstring>
 
@@ -11,13 +15,47 @@
 
 namespace console::platform {
 
+StandardOutput::StandardOutput(int fd) : fd_(fd) {
+    struct stat status {};
+    waits_for_reader_ =
+        fstat(fd, &status) == 0 && (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode));
+}
+
+bool StandardOutput::wait_for_reader() {
+    for (;;) {
+        if (watched_.ending && watched_.ending()) {
+            return false;
+        }
+        std::array<pollfd, 3> fds{
+            {{fd_, POLLOUT, 0}, {signals::wake_fd(), POLLIN, 0}, {watched_.keys_fd, POLLIN, 0}}};
+        if (poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) {
+            return true; // let the write itself tell what is wrong
+        }
+        if (fds[1].revents != 0) {
+            signals::drain_wake();
+        }
+        if (fds[2].revents != 0 && watched_.read_keys) {
+            watched_.read_keys();
+        }
+        if (fds[0].revents != 0) {
+            return true;
+        }
+    }
+}
+
 int StandardOutput::flush() {
     std::size_t done = 0;
     while (done < size_) {
-        if (signals::interrupted() || signals::termination() != 0) {
-            break; // the program is ending: a blocked write must not hold it
+        // A pipe takes a write of PIPE_BUF bytes or fewer whole once it polls
+        // writable: the write cannot block, and the keys are watched meanwhile.
+        if (waits_for_reader_ && !wait_for_reader()) {
+            break;
         }
-        const ssize_t n = write(fd_, buffer_.data() + done, size_ - done);
+        if (!waits_for_reader_ && watched_.ending && watched_.ending()) {
+            break;
+        }
+        const std::size_t most = waits_for_reader_ ? PIPE_BUF : size_ - done;
+        const ssize_t n = write(fd_, buffer_.data() + done, std::min(most, size_ - done));
         if (n > 0) {
             done += static_cast<std::size_t>(n);
             continue;

@@ -5,27 +5,32 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 
 namespace console::platform {
 
+// What a write that waits for a slow reader keeps watching meanwhile.
+struct WhileWriting {
+    int keys_fd = -1;                // the terminal keys come from, or -1
+    std::function<void()> read_keys; // it has bytes: read them in
+    std::function<bool()> ending;    // true once the program is to end
+};
+
 class StandardOutput {
   public:
-    explicit StandardOutput(int fd) : fd_(fd) {}
+    // Pipes and sockets wait for their reader; files and devices never do.
+    explicit StandardOutput(int fd);
 
-    // Returns 0, or the errno of a failed write.
-    int put(std::uint8_t c) {
-        if (size_ == buffer_.size()) {
-            if (const int error = flush(); error != 0 || size_ == buffer_.size()) {
-                return error; // a signal that ends the program stopped the write
-            }
-        }
-        buffer_[size_++] = c;
-        return 0;
-    }
+    void watch(WhileWriting watched) { watched_ = std::move(watched); }
+
+    [[nodiscard]] bool full() const { return size_ == buffer_.size(); }
+    [[nodiscard]] bool empty() const { return size_ == 0; }
+    // Callers make room first: flush() when full().
+    void append(std::uint8_t c) { buffer_[size_++] = c; }
 
     // Writes out what is buffered; returns 0 or the errno of the failure.
-    // A write blocked on a full pipe gives way to a signal that ends the
-    // program, leaving the rest buffered.
+    // Gives way once the program is to end (a break, a signal), leaving the
+    // rest buffered: a blocked write must not hold it.
     int flush();
 
     // As flush(), but without blocking: gives up when the reader has taken
@@ -35,8 +40,12 @@ class StandardOutput {
   private:
     // Writes what a non-blocking write takes; false when it would block.
     bool write_ready(int& error);
+    // Waits until the reader can take more; false when the program is to end.
+    bool wait_for_reader();
 
     int fd_;
+    bool waits_for_reader_;
+    WhileWriting watched_;
     std::array<std::uint8_t, 8192> buffer_{};
     std::size_t size_ = 0;
 };

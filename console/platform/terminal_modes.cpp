@@ -4,22 +4,34 @@
 
 namespace console::platform {
 
-TerminalModes::TerminalModes(int fd) : fd_(fd) {
+namespace {
+bool same_modes(const termios& a, const termios& b) {
+    return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_cflag == b.c_cflag &&
+           a.c_lflag == b.c_lflag && a.c_cc[VMIN] == b.c_cc[VMIN] && a.c_cc[VTIME] == b.c_cc[VTIME];
+}
+} // namespace
+
+TerminalModes::TerminalModes(int fd, TerminalUse use) : fd_(fd) {
     saved_ = tcgetattr(fd, &original_) == 0;
-    raw_ = original_;
-    cfmakeraw(&raw_);
-    raw_.c_cc[VMIN] = 1;
-    raw_.c_cc[VTIME] = 0;
+    used_ = original_;
+    if (use == TerminalUse::keyboard) {
+        cfmakeraw(&used_);
+        used_.c_cc[VMIN] = 1;
+        used_.c_cc[VTIME] = 0;
+    } else {
+        used_.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL);
+    }
 }
 
-void TerminalModes::enter_raw() const noexcept {
+void TerminalModes::enter() const noexcept {
     if (saved_) {
-        tcsetattr(fd_, TCSANOW, &raw_); // keys typed ahead are kept, as the PC keeps them
+        tcsetattr(fd_, TCSANOW, &used_); // keys typed ahead are kept, as the PC keeps them
     }
 }
 
 void TerminalModes::restore() const noexcept {
-    if (saved_) {
+    termios now{};
+    if (saved_ && tcgetattr(fd_, &now) == 0 && same_modes(now, used_)) {
         tcsetattr(fd_, TCSANOW, &original_);
     }
 }

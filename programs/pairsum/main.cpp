@@ -1,6 +1,14 @@
 #include "console/host.hpp"
 #include "pairsum.hpp"
 
-int main() {
-    console::run_on_host("pairsum", pairsum::run);
+namespace {
+constexpr const char* help =
+    "Usage: pairsum\n"
+    "Takes a count from 1 to 5, then that many two-digit entries, each\n"
+    "confirmed with a, and writes their sum in three digits. Any key then\n"
+    "ends it.\n";
+} // namespace
+
+int main(int argc, char** argv) {
+    console::run_on_host("pairsum", pairsum::run, {.argc = argc, .argv = argv, .help = help});
 }

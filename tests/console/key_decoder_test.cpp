@@ -182,9 +182,10 @@ std::vector<Case> alt_cases() {
             std::stoul(std::string(alt_letters.substr(i + 1, 2)), nullptr, 16));
         const char lower = static_cast<char>(upper - 'A' + 'a');
         cases.push_back({"alt_"s + lower, {"\033"s + lower}, {0, scan}});
-        // ESC O begins SS3: Alt+Shift+O stands out only once no byte follows.
+        // ESC O begins SS3, ESC P and ESC X a terminal's string: Alt+Shift
+        // with these stands out only once no byte follows.
         std::vector<Step> shifted{"\033"s + upper};
-        if (upper == 'O') {
+        if (upper == 'O' || upper == 'P' || upper == 'X') {
             shifted.emplace_back(pause);
         }
         cases.push_back({"alt_shift_"s + upper, shifted, {0, scan}});
@@ -283,6 +284,31 @@ std::vector<Case> broken_cases() {
         {"c1_csi_byte", {"\x9B"s + "Ax"}, {'A', 'x'}},
     };
 }
+
+// ---- The terminal's own replies: dropped whole, however they end ----
+
+std::vector<Case> reply_cases() {
+    return {
+        {"version_reply_dcs", {"\033P>|XTerm(372)\033\\3"s}, {'3'}},
+        {"colour_reply_osc_st", {"\033]11;rgb:0000/0000/0000\033\\3"s}, {'3'}},
+        {"title_osc_bel", {"\033]0;title\a3"s}, {'3'}},
+        {"application_string", {"\033_payload 123\033\\3"s}, {'3'}},
+        {"privacy_message", {"\033^secret 9\033\\3"s}, {'3'}},
+        {"start_of_string", {"\033Xany 45\033\\3"s}, {'3'}},
+        {"string_with_controls_and_utf8", {"\033P1$r0m\r\n\tà\033\\3"s}, {'3'}},
+        {"string_in_two_reads", {"\033P>|XT"s, "erm(372)\033\\3"s}, {'3'}},
+        {"string_broken_by_a_sequence", {"\033]0;ti\033[Ax"s}, {0, 0x48, 'x'}},
+        {"string_cancelled", {"\033]0;ti\030x"s}, {'x'}},
+        {"string_cut_by_the_timeout", {"\033]0;ti"s, pause, "x"s}, {'x'}},
+        {"x10_mouse_report", {"\033[M!!!3"s}, {'3'}},
+        {"x10_mouse_report_high_bytes", {"\033[M\xA0\xFF\x80"s + "3"}, {'3'}},
+        {"two_replies_back_to_back", {"\033P>|XTerm(372)\033\\\033[M #!8"s}, {'8'}},
+        {"device_attributes", {"\033[?64;1;2;6;9;15;18;21;22c3"s}, {'3'}},
+    };
+}
+
+INSTANTIATE_TEST_SUITE_P(TerminalReplies, KeyDecoderCases, testing::ValuesIn(reply_cases()),
+                         test_name);
 
 INSTANTIATE_TEST_SUITE_P(Broken, KeyDecoderCases, testing::ValuesIn(broken_cases()), test_name);
 

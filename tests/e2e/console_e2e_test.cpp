@@ -85,25 +85,40 @@ TEST(ConsoleOutput, HideCursorHidesTheTerminalsCursor) {
     expect_exit_code(session, 0);
 }
 
-TEST(ConsoleDisplay, SmallTerminalShowsWhatFitsAndANoticeThenRedrawsOnResize) {
+// The window of a smaller terminal holds the cursor's row and column; the
+// teletype scenario ends with the cursor at row 24, column 1, under "V".
+TEST(ConsoleDisplay, SmallTerminalShowsTheWindowThatHoldsTheCursorThenRedrawsOnResize) {
     SessionOptions options = driver("teletype");
     options.rows = 20;
     options.columns = 60;
     TerminalSession session(options);
-    // The notice stands from the first frame; the text follows once written.
-    ASSERT_TRUE(session.wait_until(
-        [&] {
-            return session.row_text(19).find("terminal smaller than 80x25") != std::string::npos &&
-                   session.row_text(0) == "A       B";
-        },
-        startup))
+    ASSERT_TRUE(session.wait_until([&] { return session.row_text(19) == "V"; }, startup))
         << session.screen_text();
-    EXPECT_EQ(session.row_text(2), ""); // "XY" stands beyond column 59
+    EXPECT_EQ(session.cursor(), (e2e::Position{19, 1}));
+    EXPECT_EQ(session.screen_text().find("smaller"), std::string::npos)
+        << "no notice over a page row\n"
+        << session.screen_text();
     session.resize(25, 80);
     ASSERT_TRUE(session.wait_until([&] { return session.row_text(24) == "V"; }))
         << session.screen_text();
     EXPECT_EQ(session.row_text(2), std::string(78, ' ') + "XY") << session.screen_text();
-    EXPECT_EQ(session.screen_text().find("smaller"), std::string::npos) << session.screen_text();
+    session.type("x");
+    expect_exit_code(session, 0);
+}
+
+// Too few columns but a row to spare: the notice stands below the page.
+TEST(ConsoleDisplay, NarrowTallTerminalShowsTheNoticeBelowThePage) {
+    SessionOptions options = driver("final_page");
+    options.rows = 30;
+    options.columns = 60;
+    TerminalSession session(options);
+    ASSERT_TRUE(session.wait_until(
+        [&] {
+            return session.row_text(0) == "final page" &&
+                   session.row_text(29).find("terminal smaller than 80x25") != std::string::npos;
+        },
+        startup))
+        << session.screen_text();
     session.type("x");
     expect_exit_code(session, 0);
 }

@@ -40,10 +40,12 @@ void type_pieces(e2e::TerminalSession& session, const std::vector<std::string>& 
 }
 
 // What the terminal received since from, checked in two parts: the frames
-// while the program ran, then the hand-back when it ended.
+// while the program ran, then the hand-back when it ended (from_own_screen:
+// the program had left the main screen for a screen of its own).
 void expect_no_injection(const e2e::TerminalSession& session, std::size_t from, bool utf8,
-                         bool ended) {
+                         bool ended, bool from_own_screen = true) {
     const std::string_view bytes = std::string_view(session.received()).substr(from);
+    ended = ended && from_own_screen;
     const std::size_t hand_back = ended ? bytes.find(leave_alternate_screen) : bytes.npos;
     if (ended) {
         EXPECT_NE(hand_back, bytes.npos) << "no hand-back in \"" << escaped(bytes) << "\"";
@@ -90,13 +92,14 @@ struct ClosingWait {
     const char* path;
     bool (*ready)(const e2e::TerminalSession&);
     const char* keys; // from the first screen to the closing text
+    bool own_screen;  // the page mode's screen; else the text is in the main flow
 };
 
 const ClosingWait closing_waits[] = {
-    {"trail", trail_path, trail_obstacles_shown, "ddsz"},
-    {"pairsum", pairsum_path, pairsum_prompt_shown, "112a"},
-    {"complement", complement_path, complement_prompt_shown, "112"},
-    {"fibonacci", fibonacci_path, fibonacci_prompt_shown, "5"},
+    {"trail", trail_path, trail_obstacles_shown, "ddsz", true},
+    {"pairsum", pairsum_path, pairsum_prompt_shown, "112a", false},
+    {"complement", complement_path, complement_prompt_shown, "112", false},
+    {"fibonacci", fibonacci_path, fibonacci_prompt_shown, "5", false},
 };
 
 struct ClosingKey {
@@ -112,8 +115,8 @@ const ClosingKey closing_keys[] = {
     {{"code_9Fh_last_c1", {"\u0192"}}, "\u0192"},
     {{"erase_screen_sequence", {"\x1b[2J", "x"}}, "x"},
     {{"leave_alternate_screen_sequence", {"\x1b[?1049l", "x"}}, "x"},
-    // ESC ] is Alt with a key that has no code: dropped, then 0 is the key.
-    {{"title_sequence", {"\x1b]0;title\a"}}, "0"},
+    // A terminal's string, as its replies come: dropped whole up to its BEL.
+    {{"title_sequence", {"\x1b]0;title\a", "x"}}, "x"},
     {{"carriage_return", {"\r"}}, ""},
     {{"backspace", {"\x7f"}}, ""},
 };
@@ -152,7 +155,7 @@ TEST_P(ClosingEcho, ShowsTheKeyAsAGlyphAndKeepsTheScreen) {
     const auto status = session.wait_exit();
     ASSERT_TRUE(status.has_value()) << "still waiting\n" << session.screen_text();
     EXPECT_EQ(status->code, 0);
-    expect_no_injection(session, from, true, true);
+    expect_no_injection(session, from, true, true, program.own_screen);
     expect_final_page(session, page, closing_text);
 }
 
@@ -274,7 +277,7 @@ struct EchoCase {
 const EchoCase echo_cases[] = {
     {{"erase_screen_sequence", {"\x1b[2J."}}, "echo: ."},
     {{"leave_alternate_screen_sequence", {"\x1b[?1049l."}}, "echo: ."},
-    {{"title_sequence", {"\x1b]0;title\a."}}, "echo: 0;title."},
+    {{"title_sequence", {"\x1b]0;title\a."}}, "echo: ."},
     {{"lone_escape_then_erase_text", {"\x1b", "[2J."}}, "echo: \u2190[2J."},
     {{"c1_codes", {"\u00c7\u00a2\u0192."}}, "echo: \u00c7\u00a2\u0192."},
     {{"shift_out_shift_in_enquiry", {"\x0e\x0f\x05."}}, "echo: \u266b\u263c\u2663."},

@@ -96,44 +96,29 @@ TEST(PastedKeys, PairsumSumsTheEntriesAndEndsOnTheLastKey) {
     end_on(session, "q", 0);
 }
 
-// The ring holds 128 codes. Writing the second entry's prompt tests for a
-// break and reads what waits at the terminal: what does not fit is dropped.
-class FullRingAtABreakTest : public ::testing::Test {
-  protected:
-    static constexpr std::size_t beyond_the_ring = 400;
-
-    void SetUp() override {
-        ASSERT_TRUE(session.wait_until([&] { return pairsum_prompt_shown(session); }, startup))
-            << session.screen_text();
-        session.type("2");
-        ASSERT_TRUE(session.wait_for_row(1, entry_prompt)) << session.screen_text();
-        session.settle(); // the last look at the terminal is long past
-    }
-
-    // The first entry, then more keys than the ring holds, then what follows.
-    static std::string flood(std::string_view after) {
-        return "12a" + std::string(beyond_the_ring, idle_key) + std::string(after);
-    }
-
-    static constexpr std::string_view entry_prompt =
-        "Inserisci due numeri compresi tra 0 e 9 seguiti dal carattera 'a':";
+// The ring holds 128 codes. A program that reads keys takes them from the
+// terminal one at a time: more keys than the ring holds wait there, and none
+// is lost.
+TEST(KeysBeyondTheRing, WaitInTheTerminalAndNoneIsLost) {
     e2e::TerminalSession session{started(pairsum_path)};
-};
-
-TEST_F(FullRingAtABreakTest, DropsTheKeysThatDoNotFit) {
-    session.type(flood("34a"));
-    ASSERT_TRUE(session.wait_for_row(2, entry_prompt)) << session.screen_text();
-    session.settle(200ms);
-    EXPECT_EQ(session.row_text(2), entry_prompt) << "the second entry was not dropped\n"
-                                                 << session.screen_text();
-
-    session.type("56a");
-    ASSERT_TRUE(session.wait_for_row(3, "Risultato somma: 068")) << session.screen_text();
+    ASSERT_TRUE(session.wait_until([&] { return pairsum_prompt_shown(session); }, startup))
+        << session.screen_text();
+    session.type("2");
+    session.type("12a" + std::string(400, idle_key) + "34a");
+    ASSERT_TRUE(session.wait_for_row(3, "Risultato somma: 046")) << session.screen_text();
     end_on(session, "q", 0);
 }
 
-TEST_F(FullRingAtABreakTest, StillBreaksOnADroppedCtrlC) {
-    session.type(flood("\x03"));
+// While marquee runs, each look for a break reads what waits at the
+// terminal: what does not fit in the ring is dropped, as the PC drops keys
+// typed into a full buffer, and a Ctrl-C dropped so still breaks.
+TEST(FullRingAtABreakTest, StillBreaksOnADroppedCtrlC) {
+    e2e::TerminalSession session{started(marquee_path)};
+    ASSERT_TRUE(session.wait_until([&] { return marquee_mark_at_start(session); }, startup))
+        << session.screen_text();
+    session.type("b");
+    session.settle(50ms);
+    session.type(std::string(400, 'x') + "\x03");
     const auto status = session.wait_exit();
     ASSERT_TRUE(status.has_value()) << session.screen_text();
     EXPECT_EQ(status->code, 130);

@@ -10,4 +10,19 @@ namespace console {
 // message on standard error.
 [[noreturn]] void run_on_host(std::string_view program_name, void (*program)());
 
+// What a program says of itself on its command line.
+struct CommandLine {
+    int argc = 0;
+    char** argv = nullptr;
+    // For --help: what the program does, its keys and how it ends.
+    std::string_view help;
+};
+
+// As above, for a program that takes no arguments, as a Unix command: it
+// answers --help and --version on standard output and ends with 0 without
+// touching the terminal; any other argument is refused with a message and
+// return code 2.
+[[noreturn]] void run_on_host(std::string_view program_name, void (*program)(),
+                              const CommandLine& command_line);
+
 } // namespace console

@@ -71,7 +71,7 @@ void end_with(e2e::TerminalSession& session, std::string_view key) {
 TEST(AverageTerminal, ShowsTheExampleScreenAndLeavesItOnTheMainScreen) {
     e2e::TerminalSession session(average_options());
     type_example_entries(session, 0);
-    EXPECT_TRUE(session.alternate_screen());
+    EXPECT_FALSE(session.alternate_screen()) << "text-only: the main screen's own flow";
     expect_rows(session, example_screen);
     EXPECT_EQ(session.cursor(), (e2e::Position{12, 20}));
 

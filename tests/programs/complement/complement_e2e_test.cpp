@@ -44,7 +44,7 @@ TEST(ComplementOnTerminal, ShowsTheExampleScreenRowByRow) {
         EXPECT_EQ(session.row_text(row), "") << session.screen_text();
     }
     EXPECT_EQ(session.cursor(), (e2e::Position{7, 16}));
-    EXPECT_TRUE(session.alternate_screen());
+    EXPECT_FALSE(session.alternate_screen()) << "text-only: the main screen's own flow";
 
     session.type("x");
     ASSERT_TRUE(session.wait_exit().has_value()) << session.screen_text();

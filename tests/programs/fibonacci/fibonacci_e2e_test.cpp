@@ -31,7 +31,7 @@ TEST(FibonacciOnTerminal, ShowsTheExampleScreenRowByRow) {
         EXPECT_EQ(session.row_text(row), "") << session.screen_text();
     }
     EXPECT_EQ(session.cursor(), (e2e::Position{2, 16}));
-    EXPECT_TRUE(session.alternate_screen());
+    EXPECT_FALSE(session.alternate_screen()) << "text-only: the main screen's own flow";
 
     session.type("x");
     ASSERT_TRUE(session.wait_for_row(2, "press any key...x")) << session.screen_text();

@@ -33,6 +33,13 @@ void expect_rows(const e2e::TerminalSession& session, const std::vector<std::str
     }
 }
 
+// Keys typed before the program takes the terminal are the terminal's to
+// echo, as for any program: type once its first prompt is up.
+void wait_for_count_prompt(e2e::TerminalSession& session) {
+    ASSERT_TRUE(session.wait_for_row(0, count_prompt.substr(0, count_prompt.size() - 1)))
+        << session.screen_text();
+}
+
 void wait_for_closing_text(e2e::TerminalSession& session, int row) {
     ASSERT_TRUE(session.wait_for_row(row, closing)) << session.screen_text();
 }
@@ -48,9 +55,10 @@ void end_with(e2e::TerminalSession& session, std::string_view key) {
 // typing them one by one.
 TEST(PairsumTerminal, ShowsTheExampleScreenAndLeavesItOnTheMainScreen) {
     e2e::TerminalSession session(pairsum_options());
+    wait_for_count_prompt(session);
     session.type("212a34a");
     wait_for_closing_text(session, 4);
-    EXPECT_TRUE(session.alternate_screen());
+    EXPECT_FALSE(session.alternate_screen()) << "text-only: the main screen's own flow";
     expect_rows(session, {example_screen.begin(), example_screen.end() - 2});
     EXPECT_EQ(session.cursor(), (e2e::Position{4, 16}));
 
@@ -65,6 +73,7 @@ TEST(PairsumTerminal, ShowsTheExampleScreenAndLeavesItOnTheMainScreen) {
 // B1h (177), taken as 1; sharp s is E1h (225), taken as a.
 TEST(PairsumTerminal, BitSevenKeysCountAsTheKeyEightyHexBelow) {
     e2e::TerminalSession session(pairsum_options());
+    wait_for_count_prompt(session);
     session.type("\u2592"
                  "42\u00df");
     wait_for_closing_text(session, 3);

@@ -1,0 +1,38 @@
+#include "command_line.hpp"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace console::platform {
+
+namespace {
+constexpr int refused_code = 2;
+}
+
+std::optional<int> answer_command_line(std::string_view name, const CommandLine& command_line) {
+    if (command_line.argc <= 1) {
+        return std::nullopt;
+    }
+    const std::string_view argument = command_line.argv[1];
+    std::string answer;
+    if (command_line.argc == 2 && argument == "--help") {
+        answer = std::string(command_line.help) + "See man " + std::string(name) + ".\n";
+    } else if (command_line.argc == 2 && argument == "--version") {
+        answer = std::string(name) + " " + CONSOLE_VERSION + "\n";
+    } else {
+        std::fprintf(stderr, "%.*s: unexpected argument '%.*s' (try --help)\n",
+                     static_cast<int>(name.size()), name.data(), static_cast<int>(argument.size()),
+                     argument.data());
+        return refused_code;
+    }
+    if (std::fputs(answer.c_str(), stdout) == EOF || std::fflush(stdout) == EOF) {
+        std::fprintf(stderr, "%.*s: cannot write output: %s\n", static_cast<int>(name.size()),
+                     name.data(), std::strerror(errno));
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace console::platform
