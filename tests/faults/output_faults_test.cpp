@@ -55,4 +55,37 @@ INSTANTIATE_TEST_SUITE_P(EveryProgram, OutputFaults, testing::ValuesIn(every_fau
                                     std::string(info.param.name);
                          });
 
+// Input that ends after the program wrote to a full disk: the failed write
+// came first, and is what the program reports, although the output was
+// still buffered when the input ended.
+class OutputFaultBeforeEndOfInput : public testing::TestWithParam<const ExampleRun*> {};
+
+TEST_P(OutputFaultBeforeEndOfInput, IsTheFaultReported) {
+    const ExampleRun& example = *GetParam();
+    const std::string_view keys = example.keys.substr(0, example.keys.size() / 2);
+    const faults::ProcessResult run =
+        faults::run_process(example.executable, keys, OutputTo::full_device);
+    ASSERT_FALSE(run.timed_out) << "still running at the time limit";
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.error,
+              std::string(example.name) + ": cannot write output: No space left on device\n");
+}
+
+// marquee writes nothing before its first key: its input ends first.
+std::vector<const ExampleRun*> writing_before_their_last_key() {
+    std::vector<const ExampleRun*> examples;
+    for (const ExampleRun& example : example_runs) {
+        if (example.name != "marquee") {
+            examples.push_back(&example);
+        }
+    }
+    return examples;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryProgram, OutputFaultBeforeEndOfInput,
+                         testing::ValuesIn(writing_before_their_last_key()),
+                         [](const testing::TestParamInfo<const ExampleRun*>& info) {
+                             return std::string(info.param->name);
+                         });
+
 } // namespace
