@@ -1,7 +1,7 @@
-// Terminal traffic: the bytes a terminal receives over an example run, from
-// start until the alternate screen is left (the page text written to the
-// main screen after that is not counted), against the example's own text.
-#include <stdexcept>
+// Terminal traffic: the bytes a terminal receives over an example run,
+// against the example's own text. In page mode, from start until the
+// alternate screen is left (the page text written to the main screen after
+// that is not counted); in line mode, all of them.
 
 #include "figures.hpp"
 
@@ -16,12 +16,11 @@ std::vector<Figure> terminal_traffic(const Executables& executables) {
     for (const ExampleRun& run : example_runs()) {
         const PlayedRun played = play(executables, run);
         const std::size_t left = played.received.rfind(leave_alternate_screen);
-        if (left == std::string::npos) {
-            throw std::runtime_error(run.program + " never left the alternate screen");
-        }
+        const std::size_t bytes = left == std::string::npos ? played.received.size()
+                                                            : left + leave_alternate_screen.size();
         figures.push_back({.name = "terminal traffic, " + run.program,
                            .unit = "B",
-                           .value = static_cast<double>(left + leave_alternate_screen.size()),
+                           .value = static_cast<double>(bytes),
                            .baseline = static_cast<double>(run.screen.size()),
                            .baseline_name = "example text",
                            .goal = Goal::ratio_at_most,

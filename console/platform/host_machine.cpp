@@ -162,13 +162,14 @@ class HostMachine final : public Machine {
                 message_ = name_ + ": input ended\n";
                 end_program(input_ended_code);
             case Fill::keys:
+                // The read was a look at the terminal: the next waits its
+                // turn, so that keys typed after the last read stay there.
+                next_poll_ms_ = coarse_now_ms() + poll_interval_ms;
+                break;
             case Fill::woken:
                 break;
             }
         }
-        // The read was a look at the terminal: the next waits its turn, so
-        // that keys typed after the program's last read stay there.
-        next_poll_ms_ = coarse_now_ms() + poll_interval_ms;
         // A Ctrl-C read with the key, behind it, breaks at the next test.
         if (keyboard_.ctrl_c_waiting()) {
             look_again_after(1);
@@ -308,11 +309,6 @@ class HostMachine final : public Machine {
     }
 
     void write_line_mode(std::uint8_t c) {
-        if (!line_started_) {
-            line_started_ = true;
-            std::array<char, max_line_start> start{};
-            append_output({start.data(), line_start(STDOUT_FILENO, start.data())});
-        }
         const std::uint8_t column = page_.cursor_column();
         page_.teletype(c);
         append_output(LineModeBytes(c, column, line_terminal_).bytes());
@@ -373,7 +369,6 @@ class HostMachine final : public Machine {
     std::optional<TerminalModes> display_modes_; // when the page is not on the keyboard's terminal
     Console console_ = Console::bytes;
     LineTerminal line_terminal_;
-    bool line_started_ = false;
     bool page_mode_ = false;
     std::int64_t now_ms_ = 0;
     std::int64_t next_frame_ms_ = 0;

@@ -1,7 +1,5 @@
 #include "line_mode.hpp"
 
-#include <sys/ioctl.h>
-
 #include <algorithm>
 
 #include "glyphs.hpp"
@@ -69,17 +67,6 @@ void LineModeBytes::add(std::string_view text) {
     for (const char c : text) {
         add(c);
     }
-}
-
-std::size_t line_start(int fd, char* out) noexcept {
-    winsize size{};
-    if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) {
-        return 0;
-    }
-    const std::size_t blanks = std::min<std::size_t>(size.ws_col, max_line_start - 1);
-    std::fill_n(out, blanks, ' ');
-    out[blanks] = '\r';
-    return blanks + 1;
 }
 
 } // namespace console::platform

@@ -30,12 +30,4 @@ class LineModeBytes {
     std::size_t size_ = 0;
 };
 
-// Puts at out the bytes that take terminal fd's cursor to column 0 of a
-// line of its own from wherever it stands: a row's width of blanks, then
-// CR. The blanks end on the cursor's own line (the terminal waiting to wrap)
-// only when it stood at column 0; otherwise they wrap onto a new line.
-// Returns how many; 0 when the width is unknown. Async-signal-safe.
-inline constexpr std::size_t max_line_start = 512;
-std::size_t line_start(int fd, char* out) noexcept;
-
 } // namespace console::platform

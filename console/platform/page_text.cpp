@@ -1,5 +1,6 @@
 #include "page_text.hpp"
 
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -8,15 +9,32 @@
 #include <cstddef>
 
 #include "glyphs.hpp"
-#include "line_mode.hpp"
 #include "utf8.hpp"
 
 namespace console::platform {
 
 namespace {
 
+constexpr std::size_t max_line_start = 512;
+
 // The blanks that start a line of its own, then the rows.
 std::array<char, max_line_start + page_rows*(page_columns* max_glyph_bytes + 2)> text_buffer;
+
+// Puts at out the bytes that take terminal fd's cursor to column 0 of a
+// line of its own from wherever it stands: a row's width of blanks, then
+// CR. The blanks end on the cursor's own line (the terminal waiting to wrap)
+// only when it stood at column 0; otherwise they wrap onto a new line.
+// Returns how many; 0 when the width is unknown.
+std::size_t line_start(int fd, char* out) noexcept {
+    winsize size{};
+    if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_col == 0) {
+        return 0;
+    }
+    const std::size_t blanks = std::min<std::size_t>(size.ws_col, max_line_start - 1);
+    std::fill_n(out, blanks, ' ');
+    out[blanks] = '\r';
+    return blanks + 1;
+}
 
 bool is_blank(const Cell& cell) {
     return glyph(cell.character, true) == U' ';
