@@ -209,8 +209,14 @@ class HostMachine final : public Machine {
         const bool ending_early = code == break_exit_code || signals::termination() != 0;
         int error = 0;
         if (console_ == Console::line) {
+            // The shell's prompt on a line of its own; not through
+            // put_output(), which may end the program, as it is ending.
             if (page_.cursor_column() != 0) {
-                append_output("\r\n"); // the shell's prompt on a line of its own
+                for (const std::uint8_t c : {'\r', '\n'}) {
+                    if (!output_.full()) {
+                        output_.append(c);
+                    }
+                }
             }
             error = ending_early ? output_.flush_within(ending_flush_ms) : output_.flush();
         }

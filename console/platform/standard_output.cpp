@@ -22,23 +22,25 @@ StandardOutput::StandardOutput(int fd) : fd_(fd) {
 }
 
 bool StandardOutput::wait_for_reader() {
-    for (;;) {
-        if (watched_.ending && watched_.ending()) {
+    // The first look does not wait: a reader that takes the write right
+    // away is never given up, whatever else is going on.
+    for (int timeout_ms = 0;; timeout_ms = -1) {
+        if (timeout_ms != 0 && watched_.ending && watched_.ending()) {
             return false;
         }
         std::array<pollfd, 3> fds{
             {{fd_, POLLOUT, 0}, {signals::wake_fd(), POLLIN, 0}, {watched_.keys_fd, POLLIN, 0}}};
-        if (poll(fds.data(), fds.size(), -1) < 0 && errno != EINTR) {
+        if (poll(fds.data(), fds.size(), timeout_ms) < 0 && errno != EINTR) {
             return true; // let the write itself tell what is wrong
+        }
+        if (fds[0].revents != 0) {
+            return true;
         }
         if (fds[1].revents != 0) {
             signals::drain_wake();
         }
         if (fds[2].revents != 0 && watched_.read_keys) {
             watched_.read_keys();
-        }
-        if (fds[0].revents != 0) {
-            return true;
         }
     }
 }
