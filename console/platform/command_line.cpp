@@ -16,17 +16,18 @@ std::optional<int> answer_command_line(std::string_view name, const CommandLine&
         return std::nullopt;
     }
     const std::string_view argument = command_line.argv[1];
-    std::string answer;
-    if (command_line.argc == 2 && argument == "--help") {
-        answer = std::string(command_line.help) + "See man " + std::string(name) + ".\n";
-    } else if (command_line.argc == 2 && argument == "--version") {
-        answer = std::string(name) + " " + CONSOLE_VERSION + "\n";
-    } else {
+    const bool answerable = argument == "--help" || argument == "--version";
+    if (!answerable || command_line.argc > 2) {
+        const std::string_view unexpected = answerable ? command_line.argv[2] : argument;
         std::fprintf(stderr, "%.*s: unexpected argument '%.*s' (try --help)\n",
-                     static_cast<int>(name.size()), name.data(), static_cast<int>(argument.size()),
-                     argument.data());
+                     static_cast<int>(name.size()), name.data(),
+                     static_cast<int>(unexpected.size()), unexpected.data());
         return refused_code;
     }
+    const std::string answer =
+        argument == "--help"
+            ? std::string(command_line.help) + "See man " + std::string(name) + ".\n"
+            : std::string(name) + " " + CONSOLE_VERSION + "\n";
     if (std::fputs(answer.c_str(), stdout) == EOF || std::fflush(stdout) == EOF) {
         std::fprintf(stderr, "%.*s: cannot write output: %s\n", static_cast<int>(name.size()),
                      name.data(), std::strerror(errno));
