@@ -18,6 +18,7 @@
 #include "coarse_clock.hpp"
 #include "command_line.hpp"
 #include "console/host.hpp"
+#include "control_codes.hpp"
 #include "descriptors.hpp"
 #include "display.hpp"
 #include "keyboard.hpp"
@@ -32,7 +33,6 @@ namespace console::platform {
 
 namespace {
 
-constexpr std::uint8_t bell = 7;
 constexpr std::uint8_t input_ended_code = 1;
 constexpr std::uint8_t output_failed_code = 1;
 constexpr std::int64_t frame_interval_ms = 20; // 50 frames a second while output runs
@@ -128,7 +128,7 @@ class HostMachine final : public Machine {
             return;
         case Console::page:
             page_.teletype(c);
-            if (c == bell) {
+            if (c == control::bell) {
                 display_->ring_bell();
             }
             // A program that only writes still gets its frames, a little later.

@@ -1,5 +1,7 @@
 #include "key_decoder.hpp"
 
+#include "control_codes.hpp"
+
 #include "cp437.hpp"
 
 #include <optional>
@@ -7,13 +9,11 @@
 namespace console::platform {
 namespace {
 
-constexpr std::uint8_t escape = 0x1B;
-constexpr std::uint8_t bell = 7;
+using namespace control;
+
 constexpr std::uint8_t cancel = 0x18;            // CAN
 constexpr std::uint8_t substitute = 0x1A;        // SUB
 constexpr std::uint8_t string_terminator = '\\'; // after ESC: ST, the end of a string
-constexpr std::uint8_t del = 0x7F;
-constexpr std::uint8_t backspace = 8;
 
 // ---- Second stage: complete sequences to PC codes ----
 

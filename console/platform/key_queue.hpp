@@ -8,8 +8,6 @@
 
 namespace console::platform {
 
-inline constexpr std::uint8_t ctrl_c_code = 3;
-
 template <std::size_t Capacity> class KeyQueue {
   public:
     [[nodiscard]] bool empty() const { return size_ == 0; }

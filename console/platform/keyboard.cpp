@@ -8,6 +8,7 @@
 #include <array>
 #include <cerrno>
 
+#include "control_codes.hpp"
 #include "signals.hpp"
 
 namespace console::platform {
@@ -22,7 +23,7 @@ void Keyboard::queue(const DecodedKeys& keys) {
     for (std::uint8_t i = 0; i < keys.count; ++i) {
         // The decoder gives an extended key's 0 and scan code together.
         const bool scan_code = i > 0 && keys.codes[i - 1] == 0;
-        const bool ctrl_c = keys.codes[i] == ctrl_c_code && !scan_code;
+        const bool ctrl_c = keys.codes[i] == control::ctrl_c && !scan_code;
         // A full ring drops the key, as the PC's buffer does; a dropped
         // Ctrl-C still breaks, as Ctrl-Break does whatever the buffer holds.
         if (!queue_.push(keys.codes[i], ctrl_c) && ctrl_c) {

@@ -1,4 +1,5 @@
 #include "line_mode.hpp"
+#include "control_codes.hpp"
 
 #include <algorithm>
 
@@ -9,12 +10,7 @@
 namespace console::platform {
 
 namespace {
-constexpr std::uint8_t bell = 7;
-constexpr std::uint8_t backspace = 8;
-constexpr std::uint8_t tab = 9;
-constexpr std::uint8_t line_feed = 10;
-constexpr std::uint8_t carriage_return = 13;
-constexpr std::uint8_t tab_stop = 8;
+using namespace control;
 constexpr std::string_view next_line = "\r\n";
 } // namespace
 

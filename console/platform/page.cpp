@@ -1,17 +1,12 @@
 #include "page.hpp"
 
+#include "control_codes.hpp"
+
 #include <algorithm>
 
 namespace console::platform {
 
-namespace {
-constexpr std::uint8_t bell = 7;
-constexpr std::uint8_t backspace = 8;
-constexpr std::uint8_t tab = 9;
-constexpr std::uint8_t line_feed_code = 10;
-constexpr std::uint8_t carriage_return = 13;
-constexpr std::uint8_t tab_stop = 8;
-} // namespace
+using namespace control;
 
 void Page::teletype_rules(std::uint8_t c) {
     // Output from outside the page starts from the nearest cell inside it.
@@ -30,7 +25,7 @@ void Page::teletype_rules(std::uint8_t c) {
             teletype_rules(blank);
         } while (cursor_column_ % tab_stop != 0);
         return;
-    case line_feed_code:
+    case control::line_feed:
         line_feed();
         return;
     case carriage_return:

@@ -1,11 +1,8 @@
+#include "../platform/control_codes.hpp"
 #include "break_test.hpp"
 #include "console/console.hpp"
 
 namespace console {
-
-namespace {
-constexpr std::uint8_t ctrl_c = 3;
-}
 
 std::uint8_t read_key() {
     return platform::machine().take_key();
@@ -21,7 +18,7 @@ std::uint8_t read_key_echo() {
     platform::Machine& m = platform::machine();
     test_break(m);
     const std::uint8_t key = m.take_key();
-    if (key == ctrl_c) {
+    if (key == platform::control::ctrl_c) {
         m.end_program(platform::break_exit_code);
     }
     write_char(key);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <deque>
 
+#include "platform/control_codes.hpp"
 #include "platform/machine.hpp"
 
 namespace console::testing {
@@ -39,8 +40,6 @@ std::string Run::row_text(std::uint8_t row) const {
 
 namespace {
 
-constexpr std::uint8_t bell = 7;
-
 struct Ended {
     int code;
 };
@@ -59,7 +58,7 @@ class ScriptedMachine final : public platform::Machine {
         run_.output.push_back(static_cast<char>(c));
         if (!script_.output_redirected) {
             run_.page.teletype(c);
-            run_.bells += c == bell ? 1 : 0;
+            run_.bells += c == platform::control::bell ? 1 : 0;
         }
         if (script_.break_after_writes && run_.output.size() >= *script_.break_after_writes) {
             interrupted_ = true;
