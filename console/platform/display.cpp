@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "descriptors.hpp"
@@ -39,11 +40,74 @@ int follow(int at, int first, int shown, int count) {
     return std::min(first, count - shown);
 }
 
-std::string capability(const char* name) {
+// A string the terminal is sent, its padding marks ($<5>) resolved as
+// curses itself would: bytes written past curses must hold no such mark.
+std::string* collected = nullptr;
+int collect(int c) {
+    collected->push_back(static_cast<char>(c));
+    return c;
+}
+std::string expanded(const char* value) {
+    std::string bytes;
+    collected = &bytes;
+    tputs(value, 1, collect);
+    collected = nullptr;
+    return bytes;
+}
+
+std::string raw_capability(const char* name) {
     const char* value = tigetstr(name);
     return value == nullptr || value == reinterpret_cast<const char*>(-1) ? "" : value;
 }
 
+std::string capability(const char* name) {
+    return expanded(raw_capability(name).c_str());
+}
+
+// curses cannot ask a pipe the terminal's size: it is told through LINES and
+// COLUMNS, which it honours, for the length of the set-up alone.
+class SizeTold {
+  public:
+    explicit SizeTold(int fd) {
+        winsize size{};
+        if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_row == 0 || size.ws_col == 0) {
+            return;
+        }
+        keep("LINES", lines_, had_lines_);
+        keep("COLUMNS", columns_, had_columns_);
+        setenv("LINES", std::to_string(size.ws_row).c_str(), 1);
+        setenv("COLUMNS", std::to_string(size.ws_col).c_str(), 1);
+        told_ = true;
+    }
+    SizeTold(const SizeTold&) = delete;
+    SizeTold& operator=(const SizeTold&) = delete;
+    ~SizeTold() {
+        if (told_) {
+            put_back("LINES", lines_, had_lines_);
+            put_back("COLUMNS", columns_, had_columns_);
+        }
+    }
+
+  private:
+    static void keep(const char* name, std::string& value, bool& had) {
+        const char* now = std::getenv(name);
+        had = now != nullptr;
+        value = had ? now : "";
+    }
+    static void put_back(const char* name, const std::string& value, bool had) {
+        if (had) {
+            setenv(name, value.c_str(), 1);
+        } else {
+            unsetenv(name);
+        }
+    }
+
+    bool told_ = false;
+    std::string lines_;
+    std::string columns_;
+    bool had_lines_ = false;
+    bool had_columns_ = false;
+};
 void write_all(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t n = write(fd, bytes.data(), bytes.size());
@@ -115,15 +179,18 @@ std::unique_ptr<Display> Display::open(int fd) {
         fcntl(screen->frames, F_SETFL, fcntl(screen->frames, F_GETFL) | O_NONBLOCK) != 0) {
         return nullptr;
     }
-    screen->screen = newterm(term, screen->out, screen->in);
-    if (screen->screen == nullptr) {
-        screen->screen = newterm(xterm_compatible, screen->out, screen->in);
+    {
+        const SizeTold told(fd);
+        screen->screen = newterm(term, screen->out, screen->in);
+        if (screen->screen == nullptr) {
+            screen->screen = newterm(xterm_compatible, screen->out, screen->in);
+        }
     }
     if (screen->screen == nullptr) {
         return nullptr;
     }
     set_term(screen->screen);
-    if (capability("cup").empty()) {
+    if (raw_capability("cup").empty()) {
         return nullptr; // no cursor addressing: the page cannot be shown
     }
     nonl(); // line feeds are no cursor motion: the terminal may translate them
@@ -135,9 +202,7 @@ std::unique_ptr<Display> Display::open(int fd) {
             static_cast<wchar_t>(glyph(static_cast<std::uint8_t>(code), utf8)), L'\0'};
         setcchar(&screen->glyphs[code], text.data(), A_NORMAL, 0, nullptr);
     }
-    auto display = std::unique_ptr<Display>(new Display(fd, std::move(screen), utf8));
-    display->resize(); // curses cannot ask a pipe its size
-    return display;
+    return std::unique_ptr<Display>(new Display(fd, std::move(screen), utf8));
 }
 
 Display::Display(int fd, std::unique_ptr<Screen> screen, bool utf8)
@@ -236,7 +301,7 @@ void Display::close(const Page& page) {
     if (!has_alternate_screen()) {
         // The page stays where it was drawn: the shell goes on below it.
         const int below = last_used_row(page) + 1 - top_;
-        bytes += tparm(capability("cup").c_str(), std::min(below, LINES - 1), 0);
+        bytes += expanded(tparm(raw_capability("cup").c_str(), std::min(below, LINES - 1), 0));
         if (below >= LINES) {
             bytes += '\n';
         }

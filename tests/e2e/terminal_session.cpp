@@ -71,7 +71,8 @@ bool names_variable(const char* entry, std::string_view name) {
 }
 
 // The child's environment: the test's own, with the terminal's variables
-// replaced by the session's and no stale LINES/COLUMNS.
+// replaced by the session's and no stale LINES/COLUMNS, then the session's
+// own entries, each replacing (or removing) the variable it names.
 std::vector<std::string> child_environment(const SessionOptions& options) {
     constexpr std::string_view replaced[] = {"TERM", "LANG", "LC_ALL", "LINES", "COLUMNS"};
     std::vector<std::string> env;
@@ -87,6 +88,14 @@ std::vector<std::string> child_environment(const SessionOptions& options) {
     if (!options.locale.empty()) {
         env.push_back("LANG=" + options.locale);
         env.push_back("LC_ALL=" + options.locale);
+    }
+    for (const std::string& entry : options.env) {
+        const std::string name = entry.substr(0, entry.find('='));
+        std::erase_if(env,
+                      [&](const std::string& old) { return names_variable(old.c_str(), name); });
+        if (name.size() < entry.size()) {
+            env.push_back(entry);
+        }
     }
     return env;
 }

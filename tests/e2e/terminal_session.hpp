@@ -21,6 +21,9 @@ struct SessionOptions {
     int columns = 80;
     std::optional<std::string> stdout_path = std::nullopt; // standard output to this file instead
     std::optional<std::string> stdin_path = std::nullopt;  // standard input from this file instead
+    // More of the child's environment, after the variables above: "NAME=value"
+    // sets NAME, "NAME" alone removes it.
+    std::vector<std::string> env = {};
 };
 
 struct Position {

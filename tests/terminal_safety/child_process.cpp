@@ -53,4 +53,13 @@ std::string sleeping_in(pid_t pid) {
     return proc_file(pid, "wchan");
 }
 
+bool blocked_in_write(e2e::TerminalSession& session) {
+    const auto pid = newest_child();
+    return pid && session.wait_until([&] {
+        const std::string where = sleeping_in(*pid);
+        return where.find("pipe_write") != std::string::npos ||
+               where.find("poll") != std::string::npos;
+    });
+}
+
 } // namespace terminal_safety

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "terminal_session.hpp"
+
 namespace terminal_safety {
 
 // Only Linux has these files; tests that need them skip elsewhere.
@@ -27,5 +29,9 @@ bool has_ended(pid_t pid);
 
 // The kernel function the process sleeps in ("" when it runs or cannot be read).
 std::string sleeping_in(pid_t pid);
+
+// The session's program is asleep in a write to a full pipe, or in the wait
+// for it to take more (which watches the keyboard meanwhile).
+bool blocked_in_write(e2e::TerminalSession& session);
 
 } // namespace terminal_safety

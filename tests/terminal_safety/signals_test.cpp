@@ -72,12 +72,24 @@ const Phase phases[] = {
 
 struct Fault {
     const char* name;
-    int signal; // 0: the terminal hangs up (its master is closed)
+    int signal;          // 0: the terminal hangs up (its master is closed)
+    bool ends_by_signal; // the process ends by the signal itself, else with 128 + it
 };
 
 constexpr Fault faults[] = {
-    {"SIGINT", SIGINT},   {"SIGTERM", SIGTERM}, {"SIGHUP", SIGHUP},
-    {"SIGSEGV", SIGSEGV}, {"hang_up", 0},
+    {"SIGINT", SIGINT, false},
+    {"SIGTERM", SIGTERM, false},
+    {"SIGHUP", SIGHUP, false},
+    {"SIGSEGV", SIGSEGV, true},
+    {"hang_up", 0, false},
+    // Their default ends the process: it still does, once the terminal is back.
+    {"SIGUSR1", SIGUSR1, true},
+    {"SIGUSR2", SIGUSR2, true},
+    {"SIGALRM", SIGALRM, true},
+    {"SIGPROF", SIGPROF, true},
+    {"SIGVTALRM", SIGVTALRM, true},
+    {"SIGXCPU", SIGXCPU, true},
+    {"SIGXFSZ", SIGXFSZ, true},
 };
 
 void PrintTo(const Phase& phase, std::ostream* out) {
@@ -102,17 +114,6 @@ Started start(const Phase& phase) {
     }
     started.session = std::make_unique<e2e::TerminalSession>(options);
     return started;
-}
-
-// Asleep in a write to the full pipe, or in the wait for it to take more
-// (which watches the keyboard meanwhile).
-bool blocked_in_write(e2e::TerminalSession& session) {
-    const auto pid = newest_child();
-    return pid && session.wait_until([&] {
-        const std::string where = sleeping_in(*pid);
-        return where.find("pipe_write") != std::string::npos ||
-               where.find("poll") != std::string::npos;
-    });
 }
 
 class SignalsAndHangUps : public ::testing::TestWithParam<std::tuple<Phase, Fault>> {};
@@ -161,8 +162,8 @@ TEST_P(SignalsAndHangUps, EndWithTheirCodeAndHandTheTerminalBack) {
         EXPECT_TRUE(status->code == 1 || status->code == 128 + SIGHUP) << status->code;
         return; // a hung-up terminal has no modes left to compare
     }
-    if (fault.signal == SIGSEGV) {
-        EXPECT_EQ(status->signal, SIGSEGV);
+    if (fault.ends_by_signal) {
+        EXPECT_EQ(status->signal, fault.signal);
     } else {
         EXPECT_EQ(status->signal, 0);
         EXPECT_EQ(status->code, 128 + fault.signal);
