@@ -491,6 +491,25 @@ std::optional<ExitStatus> TerminalSession::wait_exit(std::chrono::milliseconds t
     return impl_->exit_status;
 }
 
+namespace {
+termios another_programs_modes(termios modes) {
+    modes.c_lflag |= ICANON;
+    modes.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+    return modes;
+}
+} // namespace
+
+void TerminalSession::take_modes_as_another_program() {
+    const termios modes = another_programs_modes(impl_->initial_modes);
+    ::tcsetattr(impl_->slave, TCSANOW, &modes);
+}
+
+bool TerminalSession::modes_are_another_programs() const {
+    termios now{};
+    return ::tcgetattr(impl_->slave, &now) == 0 &&
+           same_modes(now, another_programs_modes(impl_->initial_modes));
+}
+
 bool TerminalSession::modes_restored() const {
     termios now{};
     return ::tcgetattr(impl_->slave, &now) == 0 && same_modes(now, impl_->initial_modes);

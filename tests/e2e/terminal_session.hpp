@@ -75,6 +75,11 @@ class TerminalSession {
     // The pseudo-terminal's modes now equal those it had before the child
     // started (false once the master was closed: the terminal is hung up).
     [[nodiscard]] bool modes_restored() const;
+    // Sets the terminal's modes as another program on it would (line editing
+    // on, echo off), as one beside the child in a pipeline does; then
+    // whether they are still those.
+    void take_modes_as_another_program();
+    [[nodiscard]] bool modes_are_another_programs() const;
 
   private:
     struct Impl;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <fstream>
 #include <ostream>
 #include <sstream>
@@ -324,6 +325,19 @@ TEST(LineMode, OutputThroughAPipeReachesTheTerminal) {
     expect_exit_code(session, 0);
     EXPECT_EQ(session.row_text(2), std::string(closing_text) + "x") << session.screen_text();
     EXPECT_TRUE(session.modes_restored());
+}
+
+// ---- Modes another program took meanwhile ----
+
+// A program beside trail in a pipeline (a pager) takes the terminal after
+// trail set it raw: trail's end leaves the other program's modes alone.
+TEST(ModesTakenMeanwhile, StayTheOtherProgramsWhenTrailEnds) {
+    e2e::TerminalSession session(started(trail_path));
+    ASSERT_TRUE(session.wait_for_row(0, trail_top_row, startup)) << session.screen_text();
+    session.take_modes_as_another_program();
+    session.send_signal(SIGTERM);
+    expect_exit_code(session, 128 + SIGTERM);
+    EXPECT_TRUE(session.modes_are_another_programs()) << "trail put back what it found at start";
 }
 
 // ---- TERMs the terminal database lacks ----
