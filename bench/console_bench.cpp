@@ -9,9 +9,9 @@
 
 #include "console/console.hpp"
 #include "openpty.hpp"
-#include "platform/display.hpp"
-#include "platform/keyboard.hpp"
-#include "platform/page.hpp"
+#include "posix/display.hpp"
+#include "posix/keyboard.hpp"
+#include "core/page.hpp"
 #include "testing/scripted_machine.hpp"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/page.hpp"
+#include "core/page.hpp"
 
 namespace {
 

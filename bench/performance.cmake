@@ -17,5 +17,4 @@ target_link_libraries(performance_bench PRIVATE bench_pty)
 target_compile_definitions(performance_bench PRIVATE
   PROGRAMS_DIR="$<TARGET_FILE_DIR:fibonacci>"
   PROMPT_WRITER="$<TARGET_FILE:performance_prompt_writer>")
-add_dependencies(performance_bench
-  trail marquee average pairsum complement fibonacci performance_prompt_writer)
+add_dependencies(performance_bench ${CONSOLE_PROGRAMS} performance_prompt_writer)

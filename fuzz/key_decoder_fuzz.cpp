@@ -1,7 +1,7 @@
 // Feeds arbitrary terminal bytes to the key decoder and checks what must
 // hold for any input: no overflow, no half an extended key, no state left
 // behind after a timeout, and a decoder that is idle really is.
-#include "platform/key_decoder.hpp"
+#include "core/key_decoder.hpp"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../platform/machine.hpp"
+#include "../core/machine.hpp"
 
 namespace console {
 

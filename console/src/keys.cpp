@@ -1,4 +1,4 @@
-#include "../platform/control_codes.hpp"
+#include "../core/control_codes.hpp"
 #include "break_test.hpp"
 #include "console/console.hpp"
 

@@ -1,4 +1,4 @@
-#include "../platform/machine.hpp"
+#include "../core/machine.hpp"
 #include "console/console.hpp"
 
 namespace console {

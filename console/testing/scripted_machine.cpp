@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <deque>
 
-#include "platform/control_codes.hpp"
-#include "platform/machine.hpp"
+#include "core/control_codes.hpp"
+#include "core/machine.hpp"
 
 namespace console::testing {
 

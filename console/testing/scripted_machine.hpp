@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/page.hpp"
+#include "core/page.hpp"
 
 namespace console::testing {
 

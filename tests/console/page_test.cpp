@@ -1,4 +1,4 @@
-#include "platform/page.hpp"
+#include "core/page.hpp"
 
 #include <gtest/gtest.h>
 

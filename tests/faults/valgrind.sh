@@ -5,8 +5,10 @@
 # Usage: tests/faults/valgrind.sh [BUILD_DIR]   (default: build-test)
 set -euo pipefail
 build=${1:-build-test}
-suites=(console_tests trail_tests marquee_tests average_tests pairsum_tests complement_tests
-        fibonacci_tests faults_tests)
+suites=(console_tests faults_tests)
+while read -r program; do
+    suites+=("${program}_tests")
+done <"$(dirname "${BASH_SOURCE[0]}")/../../programs/list"
 status=0
 for suite in "${suites[@]}"; do
     echo "memcheck $suite"

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string>
 
-#include "page.hpp"
+#include "core/page.hpp"
 
 namespace console::platform {
 

@@ -16,14 +16,14 @@
 #include <string_view>
 
 #include "coarse_clock.hpp"
-#include "command_line.hpp"
+#include "core/command_line.hpp"
 #include "console/host.hpp"
-#include "control_codes.hpp"
+#include "core/control_codes.hpp"
 #include "descriptors.hpp"
 #include "display.hpp"
 #include "keyboard.hpp"
-#include "line_mode.hpp"
-#include "machine.hpp"
+#include "core/line_mode.hpp"
+#include "core/machine.hpp"
 #include "page_text.hpp"
 #include "signals.hpp"
 #include "standard_output.hpp"

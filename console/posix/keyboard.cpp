@@ -8,7 +8,7 @@
 #include <array>
 #include <cerrno>
 
-#include "control_codes.hpp"
+#include "core/control_codes.hpp"
 #include "signals.hpp"
 
 namespace console::platform {

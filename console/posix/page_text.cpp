@@ -8,8 +8,8 @@
 #include <array>
 #include <cstddef>
 
-#include "glyphs.hpp"
-#include "utf8.hpp"
+#include "core/glyphs.hpp"
+#include "core/utf8.hpp"
 
 namespace console::platform {
 

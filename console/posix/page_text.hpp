@@ -2,7 +2,7 @@
 // that the results stay in the scrollback as a PC screen would keep them.
 #pragma once
 
-#include "page.hpp"
+#include "core/page.hpp"
 
 namespace console::platform {
 

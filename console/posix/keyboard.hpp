@@ -6,8 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "key_decoder.hpp"
-#include "key_queue.hpp"
+#include "core/key_decoder.hpp"
+#include "core/key_queue.hpp"
 
 namespace console::platform {
 

@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "descriptors.hpp"
-#include "glyphs.hpp"
+#include "core/glyphs.hpp"
 #include "page_text.hpp"
 
 namespace console::platform {
