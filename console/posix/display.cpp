@@ -14,8 +14,8 @@
 #include <string>
 #include <string_view>
 
-#include "descriptors.hpp"
 #include "core/glyphs.hpp"
+#include "descriptors.hpp"
 #include "page_text.hpp"
 
 namespace console::platform {

@@ -57,7 +57,7 @@ Fill Keyboard::wait_and_read(int timeout_ms, std::size_t most) {
 namespace {
 Fill after_read(ssize_t n) {
     if (n > 0) {
-        return Fill::keys;
+        return Fill::bytes;
     }
     return n < 0 && (errno == EINTR || errno == EAGAIN) ? Fill::woken : Fill::ended;
 }
@@ -77,7 +77,7 @@ Fill Keyboard::read_terminal(std::size_t most) {
 
 Fill Keyboard::read_stream() {
     if (has_key()) {
-        return Fill::keys;
+        return Fill::bytes;
     }
     const ssize_t n = read(fd_, stream_.data(), stream_.size());
     stream_next_ = 0;
@@ -99,7 +99,7 @@ void Keyboard::poll_terminal() {
     if (!is_terminal_) {
         return; // input from a file or pipe was never typed at a terminal
     }
-    while (!ctrl_c_waiting() && wait_and_read(0, read_chunk) == Fill::keys) {
+    while (!ctrl_c_waiting() && wait_and_read(0, read_chunk) == Fill::bytes) {
     }
 }
 

@@ -6,17 +6,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/input_wait.hpp"
 #include "core/key_decoder.hpp"
 #include "core/key_queue.hpp"
 
 namespace console::platform {
-
-enum class Fill : std::uint8_t {
-    keys,      // bytes came and were decoded (perhaps into no key)
-    timed_out, // nothing came in time
-    woken,     // a signal arrived
-    ended,     // end of input: end of file, or the terminal hung up
-};
 
 class Keyboard {
   public:

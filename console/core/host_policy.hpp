@@ -1,0 +1,279 @@
+// The policy every host shares, apart from its I/O: where console output
+// goes (as bytes, in line mode, in page mode), when frames go out and the
+// machine looks for a break, the order of everything at the end, which
+// fault wins and what it says.
+//
+// A host gives its I/O as Io, a class with:
+//   keyboard  bool has_key(); std::uint8_t take(); Fill fill(int timeout_ms);
+//             bool sequence_begun(); int escape_timeout_ms(); void expire();
+//             void poll_terminal(); bool ctrl_c_waiting(); void discard();
+//             void return_unread();
+//   output    bool output_full(); bool output_empty(); void append_output(std::uint8_t);
+//             int flush_output(); int flush_output_within(int ms)  (0 or an errno)
+//   terminal  std::optional<LineTerminal> line_terminal()  (standard output a terminal)
+//             void take_terminal(const std::function<bool()>& ending);
+//             Shown open_display(); void present(const Page&); void ring_bell();
+//             void close_display(const Page&); bool display_has_own_screen();
+//             void hand_back_modes(); void leave_page_text(const Page&);
+//   signals   bool interrupted(); int termination()  (0, or the signal that ends)
+//   clock     std::int64_t now_ms()
+//   end       [[noreturn]] void exit(std::uint8_t code, const std::string& message)
+#pragma once
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "control_codes.hpp"
+#include "input_wait.hpp"
+#include "line_mode.hpp"
+#include "machine.hpp"
+#include "page.hpp"
+
+namespace console::platform {
+
+// Where the page is shown once page mode begins.
+enum class Shown : std::uint8_t {
+    nowhere,       // no terminal that can show it
+    on_the_output, // on the terminal that standard output is
+    elsewhere,     // on another terminal: standard output stays bytes
+};
+
+template <typename Io> class HostPolicy final : public Machine {
+  public:
+    static constexpr std::uint8_t input_ended_code = 1;
+    static constexpr std::uint8_t output_failed_code = 1;
+    static constexpr std::int64_t frame_interval_ms = 20; // 50 frames a second while output runs
+    static constexpr std::int64_t poll_interval_ms = 5;   // a typed Ctrl-C is seen within this
+    static constexpr int ending_flush_ms = 20; // for a reader to take more output at a break
+    // The machine looks for a break, a signal and a frame due once in this
+    // many break tests: even a cheap clock costs more than a character's output.
+    static constexpr unsigned break_tests_per_look = 32;
+
+    HostPolicy(std::string_view name, Io& io) : Machine(page_), name_(name), io_(io) {}
+
+    [[nodiscard]] const Page& shown_page() const { return page_; }
+
+    void start() {
+        io_.take_terminal([this] { return ending(); });
+        if (const auto terminal = io_.line_terminal()) {
+            console_ = Console::line;
+            line_terminal_ = *terminal;
+        }
+        set_screen_call_due(); // the first screen operation switches to page mode
+    }
+
+    void write_output(std::uint8_t c) override {
+        switch (console_) {
+        case Console::bytes:
+            put_output(c);
+            return;
+        case Console::line: {
+            const std::uint8_t column = page_.cursor_column();
+            page_.teletype(c);
+            const LineModeBytes line_bytes(c, column, line_terminal_);
+            for (const char byte : line_bytes.bytes()) {
+                put_output(static_cast<std::uint8_t>(byte));
+            }
+            return;
+        }
+        case Console::page:
+            page_.teletype(c);
+            if (c == control::bell) {
+                io_.ring_bell();
+            }
+            // A program that only writes still gets its frames, a little later.
+            if (now_ms_ >= next_frame_ms_ + frame_interval_ms) {
+                present();
+            }
+            return;
+        }
+    }
+
+    std::uint8_t take_key() override {
+        while (!io_.has_key()) {
+            act_on_signals();
+            if (io_.interrupted()) {
+                end_program(break_exit_code);
+            }
+            // Only a read that would wait shows what was written first.
+            Fill got = io_.fill(0);
+            if (got == Fill::timed_out) {
+                flush_output();
+                present();
+                got = io_.fill(io_.sequence_begun() ? io_.escape_timeout_ms() : -1);
+            }
+            switch (got) {
+            case Fill::timed_out:
+                io_.expire();
+                break;
+            case Fill::ended:
+                flush_output(); // output that cannot be written was the first fault
+                message_ = name_ + ": input ended\n";
+                end_program(input_ended_code);
+            case Fill::bytes:
+                // The read was a look at the terminal: the next waits its
+                // turn, so that keys typed after the last read stay there.
+                next_poll_ms_ = io_.now_ms() + poll_interval_ms;
+                break;
+            case Fill::woken:
+                break;
+            }
+        }
+        // A Ctrl-C read with the key, behind it, breaks at the next test.
+        if (io_.ctrl_c_waiting()) {
+            look_again_after(1);
+        }
+        return io_.take();
+    }
+
+    void discard_keys() override { io_.discard(); }
+
+  protected:
+    // The terminal goes back first, so that it is the user's again even
+    // while the last output waits for a slow reader; line mode's text is
+    // the terminal's own flow, and goes out while its modes are still ours.
+    void end(std::uint8_t code) override {
+        io_.return_unread();
+        const bool ending_early = code == break_exit_code || io_.termination() != 0;
+        int error = 0;
+        if (console_ == Console::line) {
+            // The shell's prompt on a line of its own; not through
+            // put_output(), which may end the program, as it is ending.
+            if (page_.cursor_column() != 0) {
+                for (const std::uint8_t c : {control::carriage_return, control::line_feed}) {
+                    if (!io_.output_full()) {
+                        io_.append_output(c);
+                    }
+                }
+            }
+            error = last_flush(ending_early);
+        }
+        if (page_shown_) {
+            present();
+            io_.close_display(page_);
+        }
+        io_.hand_back_modes();
+        if (page_shown_ && io_.display_has_own_screen()) {
+            io_.leave_page_text(page_);
+        }
+        if (error == 0 && console_ != Console::line) {
+            error = last_flush(ending_early);
+        }
+        if (error != 0 && message_.empty()) {
+            message_ = output_message(error);
+            code = output_failed_code;
+        }
+        io_.exit(code, message_);
+    }
+
+  private:
+    // Where console output goes.
+    enum class Console : std::uint8_t {
+        bytes, // exactly as written: a file, a pipe, a terminal with no description
+        line,  // line mode: into the terminal's normal flow
+        page,  // page mode: onto the page, shown in frames
+    };
+
+    bool look_for_break() override {
+        act_on_signals();
+        look_again_after(break_tests_per_look);
+        now_ms_ = io_.now_ms();
+        if (now_ms_ >= next_poll_ms_) {
+            next_poll_ms_ = now_ms_ + poll_interval_ms;
+            io_.poll_terminal();
+        }
+        if (console_ == Console::page && now_ms_ >= next_frame_ms_) {
+            set_screen_call_due();
+        }
+        return io_.interrupted() || io_.ctrl_c_waiting();
+    }
+
+    // The first screen operation switches to page mode; later ones send a
+    // frame that fell due.
+    void on_screen_operation() override {
+        if (page_mode_) {
+            present();
+            return;
+        }
+        page_mode_ = true;
+        flush_output(); // line mode's text first
+        const Shown shown = io_.open_display();
+        page_shown_ = shown != Shown::nowhere;
+        if (shown == Shown::on_the_output) {
+            console_ = Console::page;
+        } else if (console_ == Console::line) {
+            console_ = Console::bytes; // a terminal the page cannot be shown on
+        }
+        present();
+    }
+
+    void present() {
+        if (page_shown_) {
+            io_.present(page_);
+            set_screen_call_due(false);
+        }
+        now_ms_ = io_.now_ms();
+        next_frame_ms_ = now_ms_ + frame_interval_ms;
+    }
+
+    void put_output(std::uint8_t c) {
+        if (io_.output_full()) {
+            flush_output();
+        }
+        io_.append_output(c);
+    }
+
+    // Writes what is buffered, or ends the program: on a failed write, or
+    // when a break or a signal came while the reader took nothing.
+    void flush_output() {
+        if (const int error = io_.flush_output(); error != 0) {
+            fail_output(error);
+        }
+        if (!io_.output_empty()) {
+            act_on_signals();
+            end_program(break_exit_code);
+        }
+    }
+
+    // Asked to end by a break or a signal, the program gives a reader that
+    // takes nothing only a bounded time: it must not hang on a full pipe.
+    int last_flush(bool ending_early) {
+        return ending_early ? io_.flush_output_within(ending_flush_ms) : io_.flush_output();
+    }
+
+    // A break or a signal that ends the program waits.
+    bool ending() { return io_.interrupted() || io_.termination() != 0 || io_.ctrl_c_waiting(); }
+
+    void act_on_signals() {
+        if (const int signal = io_.termination(); signal != 0) {
+            end_program(static_cast<std::uint8_t>(128 + signal));
+        }
+    }
+
+    [[nodiscard]] std::string output_message(int error) const {
+        return name_ + ": cannot write output: " + std::strerror(error) + "\n";
+    }
+
+    [[noreturn]] void fail_output(int error) {
+        message_ = output_message(error);
+        end_program(output_failed_code);
+    }
+
+    std::string name_;
+    std::string message_;
+    Page page_;
+    Io& io_;
+    Console console_ = Console::bytes;
+    LineTerminal line_terminal_;
+    bool page_mode_ = false;
+    bool page_shown_ = false;
+    std::int64_t now_ms_ = 0;
+    std::int64_t next_frame_ms_ = 0;
+    std::int64_t next_poll_ms_ = 0;
+};
+
+} // namespace console::platform
