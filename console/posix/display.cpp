@@ -243,11 +243,26 @@ void Display::follow_cursor(const Page& page) {
     }
 }
 
+// A frame in its steps: the window, the changed cells, the cursor, the
+// bells, then all of it to the terminal in one write.
 void Display::present(const Page& page) {
     if (closed_) {
         return;
     }
     follow_cursor(page);
+    draw_changed_cells(page);
+    place_cursor(page);
+    for (; bells_ > 0; bells_ = 0) {
+        beep();
+    }
+    wnoutrefresh(stdscr);
+    doupdate();
+    write_all(fd_, screen_->take_frame());
+}
+
+// Rows the last frame showed as they are now are skipped whole, so that a
+// frame with one changed cell costs curses one cell.
+void Display::draw_changed_cells(const Page& page) {
     const int shown_rows = std::min<int>(LINES, page_rows);
     const int shown_columns = std::min<int>(COLS, page_columns);
     if (redraw_all_) {
@@ -271,23 +286,23 @@ void Display::present(const Page& page) {
         draw_notice();
     }
     redraw_all_ = false;
-    const int cursor_row = page.cursor_row() - top_;
-    const int cursor_column = page.cursor_column() - left_;
-    const bool cursor_shown = !page.cursor_shape().off && page.cursor_on_page() &&
-                              cursor_row < shown_rows && cursor_column < shown_columns;
-    if (cursor_shown != cursor_shown_) {
-        curs_set(cursor_shown ? 1 : 0);
-        cursor_shown_ = cursor_shown;
+}
+
+// The terminal's cursor at the page's, shown while that is in the window
+// and not hidden.
+void Display::place_cursor(const Page& page) {
+    const int row = page.cursor_row() - top_;
+    const int column = page.cursor_column() - left_;
+    const bool shown = !page.cursor_shape().off && page.cursor_on_page() &&
+                       row < std::min<int>(LINES, page_rows) &&
+                       column < std::min<int>(COLS, page_columns);
+    if (shown != cursor_shown_) {
+        curs_set(shown ? 1 : 0);
+        cursor_shown_ = shown;
     }
-    if (cursor_shown) {
-        move(cursor_row, cursor_column);
+    if (shown) {
+        move(row, column);
     }
-    for (; bells_ > 0; bells_ = 0) {
-        beep();
-    }
-    wnoutrefresh(stdscr);
-    doupdate();
-    write_all(fd_, screen_->take_frame());
 }
 
 // The hand-back is written here rather than by endwin(), which would also

@@ -51,6 +51,8 @@ class Display {
 
     void draw_notice();
     void follow_cursor(const Page& page);
+    void draw_changed_cells(const Page& page);
+    void place_cursor(const Page& page);
 
     int fd_;
     std::unique_ptr<Screen> screen_;
