@@ -8,10 +8,10 @@
 #include <cstdlib>
 
 #include "console/console.hpp"
+#include "core/page.hpp"
 #include "openpty.hpp"
 #include "posix/display.hpp"
-#include "posix/keyboard.hpp"
-#include "core/page.hpp"
+#include "posix/terminal_keyboard.hpp"
 #include "testing/scripted_machine.hpp"
 
 namespace {
@@ -65,7 +65,7 @@ struct Pty {
 // The per-character part of the break test: the keys already read.
 void BM_BreakTestPerCharacter(benchmark::State& state) {
     const Pty pty;
-    const console::platform::Keyboard keyboard(pty.slave, true, 25);
+    const console::platform::TerminalKeyboard keyboard(pty.slave, 25);
     for (auto _ : state) {
         benchmark::DoNotOptimize(keyboard.ctrl_c_waiting());
     }
@@ -76,7 +76,7 @@ BENCHMARK(BM_BreakTestPerCharacter);
 // the host makes it at most every few milliseconds, not per character.
 void BM_PollTerminal(benchmark::State& state) {
     const Pty pty;
-    console::platform::Keyboard keyboard(pty.slave, true, 25);
+    console::platform::TerminalKeyboard keyboard(pty.slave, 25);
     for (auto _ : state) {
         keyboard.poll_terminal();
     }

@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <variant>
 
 #include "coarse_clock.hpp"
 #include "console/host.hpp"
@@ -26,10 +27,11 @@
 #include "core/machine.hpp"
 #include "descriptors.hpp"
 #include "display.hpp"
-#include "keyboard.hpp"
 #include "page_text.hpp"
 #include "signals.hpp"
 #include "standard_output.hpp"
+#include "stream_keyboard.hpp"
+#include "terminal_keyboard.hpp"
 #include "terminal_modes.hpp"
 
 namespace console::platform {
@@ -85,24 +87,43 @@ int escape_timeout_from_environment() {
 class PosixIo {
   public:
     PosixIo()
-        : input_modes_(STDIN_FILENO, TerminalUse::keyboard),
-          keyboard_(STDIN_FILENO, input_modes_.is_terminal(), escape_timeout_from_environment()),
+        : input_modes_(STDIN_FILENO, TerminalUse::keyboard), keyboard_(keyboard_for(input_modes_)),
           output_(STDOUT_FILENO) {}
 
     // The page the signal handlers hand back.
     void show(const Page& page) { page_ = &page; }
 
-    // ---- keyboard ----
-    [[nodiscard]] bool has_key() const { return keyboard_.has_key(); }
-    std::uint8_t take() { return keyboard_.take(); }
-    Fill fill(int timeout_ms) { return keyboard_.fill(timeout_ms); }
-    [[nodiscard]] bool sequence_begun() const { return keyboard_.sequence_begun(); }
-    [[nodiscard]] int escape_timeout_ms() const { return keyboard_.escape_timeout_ms(); }
-    void expire() { keyboard_.expire(); }
-    void poll_terminal() { keyboard_.poll_terminal(); }
-    [[nodiscard]] bool ctrl_c_waiting() const { return keyboard_.ctrl_c_waiting(); }
-    void discard() { keyboard_.discard(); }
-    void return_unread() const { keyboard_.return_unread(); }
+    // ---- keyboard: the terminal's or the stream's ----
+    [[nodiscard]] bool has_key() const {
+        return std::visit([](const auto& keys) { return keys.has_key(); }, keyboard_);
+    }
+    std::uint8_t take() {
+        return std::visit([](auto& keys) { return keys.take(); }, keyboard_);
+    }
+    Fill fill(int timeout_ms) {
+        return std::visit([&](auto& keys) { return keys.fill(timeout_ms); }, keyboard_);
+    }
+    [[nodiscard]] bool sequence_begun() const {
+        return std::visit([](const auto& keys) { return keys.sequence_begun(); }, keyboard_);
+    }
+    [[nodiscard]] int escape_timeout_ms() const {
+        return std::visit([](const auto& keys) { return keys.escape_timeout_ms(); }, keyboard_);
+    }
+    void expire() {
+        std::visit([](auto& keys) { keys.expire(); }, keyboard_);
+    }
+    void poll_terminal() {
+        std::visit([](auto& keys) { keys.poll_terminal(); }, keyboard_);
+    }
+    [[nodiscard]] bool ctrl_c_waiting() const {
+        return std::visit([](const auto& keys) { return keys.ctrl_c_waiting(); }, keyboard_);
+    }
+    void discard() {
+        std::visit([](auto& keys) { keys.discard(); }, keyboard_);
+    }
+    void return_unread() const {
+        std::visit([](const auto& keys) { keys.return_unread(); }, keyboard_);
+    }
 
     // ---- output ----
     [[nodiscard]] bool output_full() const { return output_.full(); }
@@ -130,7 +151,7 @@ class PosixIo {
                           .resume = &take_back_after_stop});
         input_modes_.enter();
         output_.watch({.keys_fd = input_modes_.is_terminal() ? STDIN_FILENO : -1,
-                       .read_keys = [this] { keyboard_.poll_terminal(); },
+                       .read_keys = [this] { poll_terminal(); },
                        .ending = ending});
     }
 
@@ -187,6 +208,16 @@ class PosixIo {
     }
 
   private:
+    using Keyboard = std::variant<TerminalKeyboard, StreamKeyboard>;
+
+    static Keyboard keyboard_for(const TerminalModes& modes) {
+        if (modes.is_terminal()) {
+            return Keyboard(std::in_place_type<TerminalKeyboard>, STDIN_FILENO,
+                            escape_timeout_from_environment());
+        }
+        return Keyboard(std::in_place_type<StreamKeyboard>, STDIN_FILENO);
+    }
+
     // These run in signal handlers: async-signal-safe calls only.
     void hand_back_now(bool leave_page_text) const noexcept {
         hand_back_modes();

@@ -1,0 +1,29 @@
+#include "stream_keyboard.hpp"
+
+#include <unistd.h>
+
+#include "input_ready.hpp"
+
+namespace console::platform {
+
+Fill StreamKeyboard::fill(int timeout_ms) {
+    if (has_key()) {
+        return Fill::bytes;
+    }
+    const Fill ready = wait_for_input(fd_, timeout_ms);
+    if (ready != Fill::bytes) {
+        return ready;
+    }
+    const ssize_t n = read(fd_, bytes_.data(), bytes_.size());
+    next_ = 0;
+    end_ = n > 0 ? static_cast<std::size_t>(n) : 0;
+    return after_read(n);
+}
+
+void StreamKeyboard::return_unread() const {
+    if (next_ < end_) {
+        lseek(fd_, -static_cast<off_t>(end_ - next_), SEEK_CUR); // fails on a pipe
+    }
+}
+
+} // namespace console::platform

@@ -1,0 +1,62 @@
+// Standard input from a terminal as the PC's keyboard: raw bytes decoded
+// into key codes, kept in a ring as the PC's keyboard buffer keeps them.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "core/input_wait.hpp"
+#include "core/key_decoder.hpp"
+#include "core/key_queue.hpp"
+
+namespace console::platform {
+
+class TerminalKeyboard {
+  public:
+    // Capacity of the ring, in key codes; the PC's holds 15 keys.
+    static constexpr std::size_t capacity = 128;
+
+    // escape_timeout_ms: how long a begun sequence waits for its next byte.
+    TerminalKeyboard(int fd, int escape_timeout_ms)
+        : fd_(fd), escape_timeout_ms_(escape_timeout_ms) {}
+
+    [[nodiscard]] bool has_key() const { return !queue_.empty(); }
+    // Callers test has_key() first.
+    std::uint8_t take() { return queue_.pop(); }
+
+    // A Ctrl-C waits among the keys read and not yet taken.
+    [[nodiscard]] bool ctrl_c_waiting() const { return queue_.holds_ctrl_c() || ctrl_c_dropped_; }
+
+    // Reads what the terminal holds without waiting, so that a Ctrl-C typed
+    // while the program runs is seen. The caller paces this.
+    void poll_terminal();
+
+    // Waits up to timeout_ms (0: not at all, -1: without limit) for a byte
+    // and reads it: one at a time, so that keys typed after the program's
+    // last read stay for whatever reads the terminal next (the shell).
+    Fill fill(int timeout_ms);
+
+    // A sequence is begun: fill(escape_timeout_ms()), then expire() if
+    // nothing came.
+    [[nodiscard]] bool sequence_begun() const { return decoder_.waiting(); }
+    [[nodiscard]] int escape_timeout_ms() const { return escape_timeout_ms_; }
+    void expire();
+
+    // Drops every key typed and not yet read.
+    void discard();
+
+    // The terminal takes nothing back: keys read are gone.
+    void return_unread() const {}
+
+  private:
+    Fill read(std::size_t most);
+    void queue(const DecodedKeys& keys);
+
+    int fd_;
+    int escape_timeout_ms_;
+    KeyDecoder decoder_;
+    KeyQueue<capacity> queue_;
+    bool ctrl_c_dropped_ = false; // a Ctrl-C that came with the ring full
+};
+
+} // namespace console::platform
