@@ -57,6 +57,17 @@ int count_rows_equal(const e2e::TerminalSession& session, std::string_view text,
     return count;
 }
 
+// trail from its first screen: z ends the game where it began, x the wait
+// after the report.
+void play_trail_ended_at_once(e2e::TerminalSession& session) {
+    ASSERT_TRUE(session.wait_until([&] { return trail_obstacles_shown(session); }, startup))
+        << session.screen_text();
+    session.type("z");
+    ASSERT_TRUE(session.wait_for_text(closing_text)) << session.screen_text();
+    session.type("x");
+    expect_exit_code(session, 0);
+}
+
 // The first row whose text starts with text, or -1.
 int row_starting_with(const e2e::TerminalSession& session, std::string_view text, int rows) {
     for (int row = 0; row < rows; ++row) {
@@ -381,12 +392,7 @@ TEST(PartialLine, TrailsFinalPageStartsOnTheNextRow) {
         through_shell("printf 'PARTIAL-LINE...'; exec \"$0\"", trail_path);
     options.rows = rows;
     e2e::TerminalSession session(options);
-    ASSERT_TRUE(session.wait_until([&] { return trail_obstacles_shown(session); }, startup))
-        << session.screen_text();
-    session.type("z");
-    ASSERT_TRUE(session.wait_for_text(closing_text)) << session.screen_text();
-    session.type("x");
-    expect_exit_code(session, 0);
+    ASSERT_NO_FATAL_FAILURE(play_trail_ended_at_once(session));
 
     const int partial_row = row_starting_with(session, partial, rows);
     ASSERT_GE(partial_row, 0) << session.screen_text();
@@ -418,12 +424,7 @@ TEST_P(NoAlternateScreen, PageStaysOnceWithTheShellBelowIt) {
     options.term = terminal.term;
     options.rows = terminal.rows;
     e2e::TerminalSession session(options);
-    ASSERT_TRUE(session.wait_until([&] { return trail_obstacles_shown(session); }, startup))
-        << session.screen_text();
-    session.type("z");
-    ASSERT_TRUE(session.wait_for_text(closing_text)) << session.screen_text();
-    session.type("x");
-    expect_exit_code(session, 0);
+    ASSERT_NO_FATAL_FAILURE(play_trail_ended_at_once(session));
     session.settle();
 
     EXPECT_EQ(count_rows_equal(session, "GameOver!", terminal.rows), 1) << session.screen_text();
@@ -475,12 +476,7 @@ TEST_P(ShellAfterTrail, LinesScrollTheWholeScreen) {
     options.term = terminal.term;
     options.rows = terminal.rows;
     e2e::TerminalSession session(options);
-    ASSERT_TRUE(session.wait_until([&] { return trail_obstacles_shown(session); }, startup))
-        << session.screen_text();
-    session.type("z");
-    ASSERT_TRUE(session.wait_for_text(closing_text)) << session.screen_text();
-    session.type("x");
-    expect_exit_code(session, 0);
+    ASSERT_NO_FATAL_FAILURE(play_trail_ended_at_once(session));
 
     // The last lines fill the screen above the cursor, the newest at the bottom.
     for (int row = 0; row < terminal.rows - 1; ++row) {
@@ -587,12 +583,7 @@ TEST_P(KeypadModesSetBefore, StaySet) {
         through_shell("printf '\\033[?1h\\033='; exec \"$0\"", trail_path);
     options.term = GetParam();
     e2e::TerminalSession session(options);
-    ASSERT_TRUE(session.wait_until([&] { return trail_obstacles_shown(session); }, startup))
-        << session.screen_text();
-    session.type("z");
-    ASSERT_TRUE(session.wait_for_text(closing_text)) << session.screen_text();
-    session.type("x");
-    expect_exit_code(session, 0);
+    ASSERT_NO_FATAL_FAILURE(play_trail_ended_at_once(session));
 
     const std::size_t set_at = session.received().find(set_before);
     ASSERT_NE(set_at, std::string::npos) << escaped(session.received());
