@@ -1,17 +1,18 @@
 // Costs of the console's hot paths: page operations, the console break test
 // on a terminal, and the bytes a frame sends for one changed cell.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <array>
 #include <cstdlib>
+#include <string>
 
 #include "console/console.hpp"
 #include "core/page.hpp"
-#include "openpty.hpp"
 #include "posix/display.hpp"
 #include "posix/terminal_keyboard.hpp"
+#include "support/environment.hpp"
+#include "support/pseudo_terminal.hpp"
 #include "testing/scripted_machine.hpp"
 
 namespace {
@@ -39,33 +40,24 @@ void BM_PageTeletype(benchmark::State& state) {
 }
 BENCHMARK(BM_PageTeletype);
 
-// A pseudo-terminal pair standing in for the user's terminal.
-struct Pty {
-    int master = -1;
-    int slave = -1;
-    Pty() {
-        winsize size{.ws_row = 25, .ws_col = 80, .ws_xpixel = 0, .ws_ypixel = 0};
-        openpty(&master, &slave, nullptr, nullptr, &size);
-        fcntl(master, F_SETFL, O_NONBLOCK);
+// The size of the pseudo-terminal standing in for the user's terminal.
+constexpr int rows = 25;
+constexpr int columns = 80;
+
+// Takes the bytes the terminal holds now; returns how many.
+std::size_t drain(const test_support::PseudoTerminal& pty) {
+    std::array<char, 65536> bytes{};
+    std::size_t total = 0;
+    for (ssize_t n = 0; (n = read(pty.master(), bytes.data(), bytes.size())) > 0;) {
+        total += static_cast<std::size_t>(n);
     }
-    ~Pty() {
-        close(master);
-        close(slave);
-    }
-    std::size_t drain() const {
-        std::array<char, 65536> bytes{};
-        std::size_t total = 0;
-        for (ssize_t n = 0; (n = read(master, bytes.data(), bytes.size())) > 0;) {
-            total += static_cast<std::size_t>(n);
-        }
-        return total;
-    }
-};
+    return total;
+}
 
 // The per-character part of the break test: the keys already read.
 void BM_BreakTestPerCharacter(benchmark::State& state) {
-    const Pty pty;
-    const console::platform::TerminalKeyboard keyboard(pty.slave, 25);
+    const test_support::PseudoTerminal pty(rows, columns);
+    const console::platform::TerminalKeyboard keyboard(pty.slave(), 25);
     for (auto _ : state) {
         benchmark::DoNotOptimize(keyboard.ctrl_c_waiting());
     }
@@ -75,8 +67,8 @@ BENCHMARK(BM_BreakTestPerCharacter);
 // A look at the terminal for a typed Ctrl-C: a system call, which is why
 // the host makes it at most every few milliseconds, not per character.
 void BM_PollTerminal(benchmark::State& state) {
-    const Pty pty;
-    console::platform::TerminalKeyboard keyboard(pty.slave, 25);
+    const test_support::PseudoTerminal pty(rows, columns);
+    console::platform::TerminalKeyboard keyboard(pty.slave(), 25);
     for (auto _ : state) {
         keyboard.poll_terminal();
     }
@@ -104,23 +96,23 @@ BENCHMARK(BM_WriteCharRedirected);
 
 // One changed cell per frame: the bytes the terminal receives.
 void BM_FrameWithOneChangedCell(benchmark::State& state) {
-    setenv("TERM", "xterm-256color", 1);
-    const Pty pty;
-    auto display = console::platform::Display::open(pty.slave);
+    setenv("TERM", std::string(test_support::terminal_type).c_str(), 1);
+    const test_support::PseudoTerminal pty(rows, columns);
+    auto display = console::platform::Display::open(pty.slave());
     if (!display) {
         state.SkipWithError("no display on the pseudo-terminal");
         return;
     }
     Page page;
     display->present(page);
-    pty.drain();
+    drain(pty);
     std::size_t bytes = 0;
     std::uint8_t column = 1;
     for (auto _ : state) {
         page.set_cursor(12, column);
         page.put_cell(page.read_cell() == '$' ? ' ' : '$');
         display->present(page);
-        bytes += pty.drain();
+        bytes += drain(pty);
         column = static_cast<std::uint8_t>(column % 79 + 1);
     }
     display->close(page);

@@ -3,12 +3,9 @@
 // frame, cores and threads used.
 //
 //   marquee_throughput_bench [seconds per measurement, default 2]
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <sys/mman.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -18,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -26,7 +24,9 @@
 #include "console/console.hpp"
 #include "console/host.hpp"
 #include "marquee.hpp"
-#include "openpty.hpp"
+#include "support/child.hpp"
+#include "support/environment.hpp"
+#include "support/pseudo_terminal.hpp"
 #include "testing/scripted_machine.hpp"
 
 namespace {
@@ -53,6 +53,11 @@ void counted_marquee() {
         steps_done->store(steps_done->load(std::memory_order_relaxed) + 1,
                           std::memory_order_relaxed);
     }
+}
+
+// The child: marquee on the host it was given.
+void counted_marquee_on_host() {
+    console::run_on_host("marquee", counted_marquee);
 }
 
 [[noreturn]] void fail(const char* what) {
@@ -152,59 +157,39 @@ struct TerminalDrain {
 
 enum class Attached { dev_null, terminal };
 
+// Keys from a pipe and output to /dev/null, or both on a terminal of its own.
+test_support::ChildOptions child_options(const test_support::PseudoTerminal* terminal) {
+    if (terminal == nullptr) {
+        return {.program = counted_marquee_on_host,
+                .input = test_support::Stream::pipe(),
+                .output = test_support::Stream::file("/dev/null")};
+    }
+    return {.program = counted_marquee_on_host,
+            .environment = test_support::environment_with(test_support::terminal_variables()),
+            .terminal = terminal,
+            .input = test_support::Stream::terminal(),
+            .output = test_support::Stream::terminal()};
+}
+
 Measured measure_host(Attached attached, double window_seconds) {
     steps_done->store(0);
-    int keys[2] = {-1, -1};
-    int master = -1;
-    int slave = -1;
+    std::optional<test_support::PseudoTerminal> terminal;
     if (attached == Attached::terminal) {
-        winsize size{};
-        size.ws_row = 25;
-        size.ws_col = 80;
-        if (::openpty(&master, &slave, nullptr, nullptr, &size) != 0) {
-            fail("openpty");
-        }
-    } else if (::pipe(keys) != 0) {
-        fail("pipe");
+        terminal.emplace(25, 80);
     }
-
-    const pid_t child = ::fork();
-    if (child < 0) {
-        fail("fork");
-    }
-    if (child == 0) {
-        // A session of its own, so no controlling terminal is found but the one given.
-        ::setsid();
-        if (attached == Attached::terminal) {
-            ::ioctl(slave, TIOCSCTTY, 0);
-            ::dup2(slave, STDIN_FILENO);
-            ::dup2(slave, STDOUT_FILENO);
-            ::close(master);
-            ::close(slave);
-            ::setenv("TERM", "xterm-256color", 1);
-            ::setenv("LANG", "C.UTF-8", 1);
-            ::setenv("LC_ALL", "C.UTF-8", 1);
-        } else {
-            const int null_device = ::open("/dev/null", O_WRONLY);
-            ::dup2(keys[0], STDIN_FILENO);
-            ::dup2(null_device, STDOUT_FILENO);
-            ::close(keys[0]);
-            ::close(keys[1]);
-            ::close(null_device);
-        }
-        console::run_on_host("marquee", counted_marquee);
-    }
+    test_support::Child child(child_options(terminal ? &*terminal : nullptr));
+    const int master = terminal ? terminal->master() : -1;
+    const int keys = child.input();
 
     TerminalDrain drain{master, {}, {}};
     if (attached == Attached::terminal) {
-        ::close(slave);
+        terminal->close_slave();
         drain.until(Clock::now() + 300ms, false); // the first frame
         if (::write(master, "b", 1) != 1) {
             fail("write to the terminal");
         }
     } else {
-        ::close(keys[0]);
-        if (::write(keys[1], "b", 1) != 1) {
+        if (::write(keys, "b", 1) != 1) {
             fail("write to the key pipe");
         }
     }
@@ -221,7 +206,7 @@ Measured measure_host(Attached attached, double window_seconds) {
         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(window_seconds));
     const auto start = Clock::now();
     const std::uint64_t steps_at_start = steps_done->load();
-    const double cpu_at_start = cpu_seconds(child);
+    const double cpu_at_start = cpu_seconds(child.pid());
     if (attached == Attached::terminal) {
         drain.until(start + window, true);
     } else {
@@ -229,13 +214,13 @@ Measured measure_host(Attached attached, double window_seconds) {
     }
     const auto end = Clock::now();
     const std::uint64_t steps_at_end = steps_done->load();
-    const double cpu_at_end = cpu_seconds(child);
+    const double cpu_at_end = cpu_seconds(child.pid());
 
     Measured measured;
     const double seconds = seconds_between(start, end);
     measured.steps_per_second = static_cast<double>(steps_at_end - steps_at_start) / seconds;
     measured.cores = (cpu_at_end - cpu_at_start) / seconds;
-    measured.threads = thread_count(child);
+    measured.threads = thread_count(child.pid());
     if (!drain.frames.empty()) {
         std::size_t bytes = 0;
         for (const std::size_t frame : drain.frames) {
@@ -253,12 +238,11 @@ Measured measure_host(Attached attached, double window_seconds) {
             fail("write to the terminal");
         }
     } else {
-        ::kill(child, SIGINT);
+        ::kill(child.pid(), SIGINT);
     }
-    int status = 0;
     for (const auto give_up = broken + 2s; Clock::now() < give_up;) {
-        if (::waitpid(child, &status, WNOHANG) == child) {
-            measured.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status);
+        if (const auto status = child.poll_exit()) {
+            measured.exit_code = status->signal == 0 ? status->code : -status->signal;
             measured.break_delay_ms =
                 std::chrono::duration<double, std::milli>(Clock::now() - broken).count();
             break;
@@ -269,13 +253,7 @@ Measured measure_host(Attached attached, double window_seconds) {
             std::this_thread::sleep_for(200us);
         }
     }
-    if (measured.exit_code == -1) {
-        ::kill(child, SIGKILL);
-        ::waitpid(child, &status, 0);
-    }
-    ::close(master);
-    ::close(keys[1]);
-    return measured;
+    return measured; // a child still running is killed
 }
 
 void report(const char* name, const Measured& m, double bare) {

@@ -49,7 +49,7 @@ PlayedRun play(const Executables& executables, const ExampleRun& run) {
         child.wait_until_waiting();
         child.type(std::string_view(&key, 1));
     }
-    const ExitReport exit = child.wait_exit();
+    const test_support::ExitStatus exit = child.wait_exit();
     if (exit.code != 0) {
         throw std::runtime_error(run.program + "'s example run ended with " +
                                  std::to_string(exit.code));

@@ -55,7 +55,7 @@ const std::vector<ExampleRun>& example_runs();
 
 struct PlayedRun {
     std::string received; // every byte the terminal received
-    ExitReport exit;
+    test_support::ExitStatus exit;
 };
 
 // Plays an example run in a pseudo-terminal, each key typed once the

@@ -16,7 +16,7 @@ long typed_run_kib(const std::vector<std::string>& argv, const std::vector<std::
         child.wait_until_waiting();
         child.type(key);
     }
-    return child.wait_exit().max_rss_kib;
+    return child.wait_exit().peak_resident_kib;
 }
 
 // marquee runs until a break: let it run for a while first.
@@ -26,7 +26,7 @@ long marquee_kib(const Executables& executables) {
     child.type("b");
     child.read_for(300ms);
     child.type("\x03");
-    return child.wait_exit().max_rss_kib;
+    return child.wait_exit().peak_resident_kib;
 }
 
 } // namespace
@@ -38,7 +38,7 @@ std::vector<Figure> peak_memory(const Executables& executables) {
         {"marquee", marquee_kib(executables)},
     };
     for (const ExampleRun& run : example_runs()) {
-        sizes.emplace_back(run.program, play(executables, run).exit.max_rss_kib);
+        sizes.emplace_back(run.program, play(executables, run).exit.peak_resident_kib);
     }
     std::vector<Figure> figures;
     for (const auto& [program, kib] : sizes) {

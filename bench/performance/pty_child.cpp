@@ -1,21 +1,17 @@
 #include "pty_child.hpp"
 
-#include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/syscall.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include "../openpty.hpp"
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <stdexcept>
 #include <thread>
+
+#include "support/environment.hpp"
+#include "support/write_all.hpp"
 
 namespace performance {
 
@@ -31,18 +27,9 @@ constexpr auto give_up_after = 10s;
     throw std::runtime_error(what + ": " + std::strerror(errno));
 }
 
-[[noreturn]] void exec_child(const std::vector<std::string>& argv) {
-    setenv("TERM", "xterm-256color", 1);
-    setenv("LANG", "C.UTF-8", 1);
-    setenv("LC_ALL", "C.UTF-8", 1);
-    std::vector<char*> args;
-    for (const std::string& arg : argv) {
-        args.push_back(const_cast<char*>(arg.c_str()));
-    }
-    args.push_back(nullptr);
-    execvp(args[0], args.data());
-    std::perror(args[0]);
-    _exit(127);
+// The programs run as on the terminal the tests emulate, piped or not.
+std::vector<std::string> program_environment() {
+    return test_support::environment_with(test_support::terminal_variables());
 }
 
 // The system call a sleeping process is in, from /proc; -1 while it runs.
@@ -84,49 +71,33 @@ bool waits_for_input(long call) {
 
 } // namespace
 
-PtyChild::PtyChild(const std::vector<std::string>& argv) : name_(argv.back()) {
-    winsize size{};
-    size.ws_row = rows;
-    size.ws_col = columns;
-    started_ = Clock::now();
-    pid_ = forkpty(&master_, nullptr, nullptr, &size);
-    if (pid_ < 0) {
-        fail("forkpty");
-    }
-    if (pid_ == 0) {
-        exec_child(argv);
-    }
-    fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
-}
-
-PtyChild::~PtyChild() {
-    if (pid_ > 0) {
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-    }
-    if (master_ >= 0) {
-        close(master_);
-    }
+// started_ is taken once the terminal is open.
+PtyChild::PtyChild(const std::vector<std::string>& argv)
+    : name_(argv.back()), terminal_(rows, columns), started_(Clock::now()),
+      child_({.program = argv,
+              .environment = program_environment(),
+              .terminal = &terminal_,
+              .input = test_support::Stream::terminal(),
+              .output = test_support::Stream::terminal(),
+              .error = test_support::Stream::terminal()}) {
+    // Held by the child alone, the terminal closes when it ends.
+    terminal_.close_slave();
 }
 
 void PtyChild::type(std::string_view bytes) {
-    sleeps_when_typed_ = voluntary_sleeps(pid_);
-    while (!bytes.empty()) {
-        const ssize_t n = write(master_, bytes.data(), bytes.size());
-        if (n < 0 && errno != EAGAIN && errno != EINTR) {
-            fail("write to the terminal");
-        }
-        bytes.remove_prefix(n > 0 ? static_cast<std::size_t>(n) : 0);
+    sleeps_when_typed_ = voluntary_sleeps(child_.pid());
+    if (!test_support::write_all(terminal_.master(), bytes)) {
+        fail("write to the terminal");
     }
 }
 
 bool PtyChild::read_some(int timeout_ms) {
-    pollfd fd{master_, POLLIN, 0};
+    pollfd fd{terminal_.master(), POLLIN, 0};
     if (poll(&fd, 1, timeout_ms) <= 0) {
         return true;
     }
     char buffer[4096];
-    const ssize_t n = read(master_, buffer, sizeof buffer);
+    const ssize_t n = read(terminal_.master(), buffer, sizeof buffer);
     if (n > 0) {
         received_.append(buffer, static_cast<std::size_t>(n));
         visible_.feed(std::string_view(buffer, static_cast<std::size_t>(n)));
@@ -137,8 +108,8 @@ bool PtyChild::read_some(int timeout_ms) {
 
 void PtyChild::wait_until_waiting() {
     const auto deadline = Clock::now() + give_up_after;
-    while (!waits_for_input(current_system_call(pid_)) ||
-           voluntary_sleeps(pid_) <= sleeps_when_typed_) {
+    while (!waits_for_input(current_system_call(child_.pid())) ||
+           voluntary_sleeps(child_.pid()) <= sleeps_when_typed_) {
         read_some(0);
         if (Clock::now() > deadline) {
             throw std::runtime_error(name_ + " never waited for a key");
@@ -172,59 +143,33 @@ void PtyChild::read_for(std::chrono::milliseconds duration) {
     }
 }
 
-ExitReport PtyChild::wait_exit() {
+test_support::ExitStatus PtyChild::wait_exit() {
     const auto deadline = Clock::now() + give_up_after;
     while (read_some(10)) {
         if (Clock::now() > deadline) {
             throw std::runtime_error(name_ + " did not end");
         }
     }
-    int status = 0;
-    rusage usage{};
-    if (wait4(pid_, &status, 0, &usage) != pid_) {
-        fail("wait4");
+    const auto status = child_.wait_exit(give_up_after);
+    if (!status) {
+        throw std::runtime_error(name_ + " closed its terminal but did not end");
     }
-    pid_ = -1;
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, usage.ru_maxrss};
+    return *status;
 }
 
 double run_fed_from_pipe(const std::vector<std::string>& argv, std::string_view input) {
-    int pipe_fds[2];
-    if (pipe(pipe_fds) != 0) {
-        fail("pipe");
-    }
+    const test_support::ChildOptions options{.program = argv,
+                                             .environment = program_environment(),
+                                             .input = test_support::Stream::pipe(),
+                                             .output = test_support::Stream::file("/dev/null")};
     const auto start = Clock::now();
-    const pid_t pid = fork();
-    if (pid < 0) {
-        fail("fork");
-    }
-    if (pid == 0) {
-        setsid();
-        dup2(pipe_fds[0], STDIN_FILENO);
-        const int null = open("/dev/null", O_WRONLY);
-        dup2(null, STDOUT_FILENO);
-        close(null);
-        close(pipe_fds[0]);
-        close(pipe_fds[1]);
-        exec_child(argv);
-    }
-    close(pipe_fds[0]);
-    signal(SIGPIPE, SIG_IGN); // a program that ends early closes its end
-    while (!input.empty()) {
-        const ssize_t n = write(pipe_fds[1], input.data(), input.size());
-        if (n < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            break;
-        }
-        input.remove_prefix(static_cast<std::size_t>(n));
-    }
-    close(pipe_fds[1]);
-    int status = 0;
-    waitpid(pid, &status, 0);
+    test_support::Child child(options);
+    // A program that ends early closes its end: what it did shows in its status.
+    test_support::write_all(child.input(), input);
+    child.close_input();
+    const test_support::ExitStatus status = child.wait_exit();
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (status.code != 0) {
         throw std::runtime_error(argv[0] + " fed from a pipe did not end with 0");
     }
     return seconds;

@@ -2,31 +2,24 @@
 // no emulator in the way, so that timings are the program's own.
 #pragma once
 
-#include <sys/types.h>
-
 #include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "support/child.hpp"
+#include "support/pseudo_terminal.hpp"
 #include "visible_text.hpp"
 
 namespace performance {
 
 using Clock = std::chrono::steady_clock;
 
-struct ExitReport {
-    int code = -1;        // exit code, or -1 when a signal ended it
-    long max_rss_kib = 0; // peak resident size
-};
-
 class PtyChild {
   public:
-    // argv[0] is looked up in PATH when it holds no '/'.
+    // argv[0] is looked up in PATH when it holds no '/'. The destructor
+    // kills the child if it still runs.
     explicit PtyChild(const std::vector<std::string>& argv);
-    ~PtyChild(); // kills the child if it still runs
-    PtyChild(const PtyChild&) = delete;
-    PtyChild& operator=(const PtyChild&) = delete;
 
     [[nodiscard]] Clock::time_point started() const { return started_; }
     void type(std::string_view bytes);
@@ -40,7 +33,7 @@ class PtyChild {
     // Reads, and so keeps the child from blocking on a full terminal, for a while.
     void read_for(std::chrono::milliseconds duration);
     // Reads until the child closes the terminal, then reaps it.
-    ExitReport wait_exit();
+    test_support::ExitStatus wait_exit();
 
     [[nodiscard]] const std::string& received() const { return received_; }
     [[nodiscard]] const std::string& visible() const { return visible_.text(); }
@@ -48,9 +41,9 @@ class PtyChild {
   private:
     bool read_some(int timeout_ms); // false once the terminal is closed
     std::string name_;
-    int master_ = -1;
-    pid_t pid_ = -1;
+    test_support::PseudoTerminal terminal_;
     Clock::time_point started_;
+    test_support::Child child_;
     long sleeps_when_typed_ = -1;
     std::string received_;
     VisibleText visible_;

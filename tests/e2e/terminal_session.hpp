@@ -2,6 +2,8 @@
 // types keys into it and reads its screen back through libvterm.
 #pragma once
 
+#include <sys/types.h>
+
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -9,14 +11,16 @@
 #include <string_view>
 #include <vector>
 
+#include "support/environment.hpp"
+
 namespace e2e {
 
 using namespace std::chrono_literals;
 
 struct SessionOptions {
-    std::vector<std::string> argv;       // argv[0] is the executable's path
-    std::string term = "xterm-256color"; // empty: TERM unset
-    std::string locale = "C.UTF-8";      // LANG and LC_ALL of the child; empty: unset
+    std::vector<std::string> argv;                 // argv[0] is the executable's path
+    std::string term{test_support::terminal_type}; // empty: TERM unset
+    std::string locale{test_support::utf8_locale}; // LANG and LC_ALL of the child; empty: unset
     int rows = 25;
     int columns = 80;
     std::optional<std::string> stdout_path = std::nullopt; // standard output to this file instead
@@ -68,6 +72,8 @@ class TerminalSession {
     [[nodiscard]] bool alternate_screen() const;
     // Every byte the terminal received so far.
     [[nodiscard]] const std::string& received() const;
+    // The started program's process id; it leads its own process group.
+    [[nodiscard]] pid_t pid() const;
 
     // Waits for the child to end, feeding its output meanwhile; once it ended,
     // returns the same status at once.

@@ -1,7 +1,5 @@
 #include "child_process.hpp"
 
-#include <unistd.h>
-
 #include <fstream>
 #include <sstream>
 
@@ -17,19 +15,6 @@ std::string proc_file(pid_t pid, const std::string& name) {
 }
 
 } // namespace
-
-std::optional<pid_t> newest_child() {
-#ifndef __linux__
-    return std::nullopt;
-#else
-    std::ifstream children("/proc/self/task/" + std::to_string(::gettid()) + "/children");
-    std::optional<pid_t> newest;
-    for (pid_t pid = 0; children >> pid;) {
-        newest = pid;
-    }
-    return newest;
-#endif
-}
 
 std::optional<long> peak_resident_kib(pid_t pid) {
     std::istringstream status(proc_file(pid, "status"));
@@ -54,9 +39,8 @@ std::string sleeping_in(pid_t pid) {
 }
 
 bool blocked_in_write(e2e::TerminalSession& session) {
-    const auto pid = newest_child();
-    return pid && session.wait_until([&] {
-        const std::string where = sleeping_in(*pid);
+    return session.wait_until([&] {
+        const std::string where = sleeping_in(session.pid());
         return where.find("pipe_write") != std::string::npos ||
                where.find("poll") != std::string::npos;
     });

@@ -1,5 +1,4 @@
-// What /proc tells about the program a session started: the harness keeps
-// its process id to itself, and it is the one child of the calling thread.
+// What /proc tells about the program a session started.
 #pragma once
 
 #include <sys/types.h>
@@ -17,9 +16,6 @@ inline constexpr bool process_files_available = true;
 #else
 inline constexpr bool process_files_available = false;
 #endif
-
-// The newest child of the calling thread, if it has one.
-std::optional<pid_t> newest_child();
 
 // The process's peak resident set (VmHWM) in KiB, while it has not been reaped.
 std::optional<long> peak_resident_kib(pid_t pid);

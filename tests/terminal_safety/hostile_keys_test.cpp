@@ -12,6 +12,7 @@
 #include "cell_echo_layout.hpp"
 #include "programs.hpp"
 #include "screen_rows.hpp"
+#include "support/utf8.hpp"
 #include "terminal_bytes.hpp"
 #include "terminal_session.hpp"
 
@@ -255,7 +256,8 @@ TEST_P(CellContents, EveryCodeIsDrawnAsAGlyph) {
                 expected += glyphs[code];
             }
         }
-        EXPECT_EQ(to_utf8(shown.substr(0, expected.size())), to_utf8(expected));
+        EXPECT_EQ(test_support::to_utf8(shown.substr(0, expected.size())),
+                  test_support::to_utf8(expected));
     }
 
     // Past the frame's own erase, as an echo reaches it.

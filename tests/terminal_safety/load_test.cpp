@@ -29,13 +29,11 @@ std::string paste(const std::string& head, const std::string& tail) {
 }
 
 // The peak memory of the session's program, while it still runs.
-void record_peak_memory(const char* key) {
+void record_peak_memory(const e2e::TerminalSession& session, const char* key) {
     if (!process_files_available) {
         return; // read from /proc, which only Linux has
     }
-    const auto pid = newest_child();
-    ASSERT_TRUE(pid.has_value());
-    const auto peak = peak_resident_kib(*pid);
+    const auto peak = peak_resident_kib(session.pid());
     ASSERT_TRUE(peak.has_value());
     ::testing::Test::RecordProperty(key, static_cast<int>(*peak));
 }
@@ -61,7 +59,7 @@ TEST(PastedKeys, TrailPlaysTheMovesAndEndsOnTheLastKey) {
     ASSERT_TRUE(session.wait_until([&] { return trail_obstacles_shown(session); }, startup))
         << session.screen_text();
 
-    record_peak_memory("peak_resident_kib_before_paste");
+    record_peak_memory(session, "peak_resident_kib_before_paste");
     const auto pasted = Clock::now();
     session.type(paste(std::string(20, 'd') + std::string(5, 's') + std::string(10, 'a'), "z"));
     ASSERT_TRUE(session.wait_for_text("press any key...", paste_bound)) << session.screen_text();
@@ -72,7 +70,7 @@ TEST(PastedKeys, TrailPlaysTheMovesAndEndsOnTheLastKey) {
     EXPECT_TRUE(session.wait_for_text("Spostamenti a dx.    : 0020"));
     EXPECT_TRUE(session.wait_for_text("Spostamenti in basso : 0005"));
     EXPECT_TRUE(session.wait_for_text("Spostamenti totali   : 0035")) << session.screen_text();
-    record_peak_memory("peak_resident_kib");
+    record_peak_memory(session, "peak_resident_kib");
 
     end_on(session, "q", 0);
     EXPECT_TRUE(session.wait_for_text("press any key...q")) << session.screen_text();
@@ -85,13 +83,13 @@ TEST(PastedKeys, PairsumSumsTheEntriesAndEndsOnTheLastKey) {
     ASSERT_TRUE(session.wait_until([&] { return pairsum_prompt_shown(session); }, startup))
         << session.screen_text();
 
-    record_peak_memory("peak_resident_kib_before_paste");
+    record_peak_memory(session, "peak_resident_kib_before_paste");
     const auto pasted = Clock::now();
     session.type(paste("512a34a56a78a90", "a"));
     ASSERT_TRUE(session.wait_for_text("press any key...", paste_bound)) << session.screen_text();
     record_elapsed("paste_taken_ms", pasted);
     EXPECT_EQ(session.row_text(6), "Risultato somma: 270") << session.screen_text();
-    record_peak_memory("peak_resident_kib");
+    record_peak_memory(session, "peak_resident_kib");
 
     end_on(session, "q", 0);
 }

@@ -11,8 +11,6 @@ namespace terminal_safety {
 // The row's cells as code points, padded with blanks to columns.
 std::u32string row_cells(const e2e::TerminalSession& session, int row, std::size_t columns);
 
-std::string to_utf8(std::u32string_view text);
-
 std::vector<std::string> rows(const e2e::TerminalSession& session, int first, int last);
 
 // Row text with glyph shown at column (ASCII before it), blanks filling up to it.

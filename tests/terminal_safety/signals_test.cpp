@@ -137,15 +137,14 @@ TEST_P(SignalsAndHangUps, EndWithTheirCodeAndHandTheTerminalBack) {
             << session.screen_text();
     }
 
-    const auto pid = newest_child();
-    ASSERT_TRUE(pid.has_value());
+    const pid_t pid = session.pid();
     const auto sent = Clock::now();
     if (fault.signal == 0) {
         session.close_master();
     } else {
         session.send_signal(fault.signal);
     }
-    ASSERT_TRUE(session.wait_until([&] { return has_ended(*pid); }, end_bound))
+    ASSERT_TRUE(session.wait_until([&] { return has_ended(pid); }, end_bound))
         << "still running " << end_bound.count() << " s after " << fault.name << "\n"
         << session.screen_text();
     RecordProperty(

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "support/utf8.hpp"
+
 namespace terminal_safety {
 
 namespace {
@@ -130,35 +132,6 @@ bool display_control(char c) {
     return c == '\a' || c == '\b' || c == '\t' || c == '\n' || c == '\r';
 }
 
-// The length of the UTF-8 character at start, 0 when malformed; sets code.
-std::size_t utf8_character(std::string_view bytes, std::size_t start, char32_t& code) {
-    const auto lead = static_cast<std::uint8_t>(bytes[start]);
-    std::size_t length = 0;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
-        code = lead & 0x1F;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        code = lead & 0x0F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        code = lead & 0x07;
-    } else {
-        return 0;
-    }
-    if (start + length > bytes.size()) {
-        return 0;
-    }
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<std::uint8_t>(bytes[start + i]);
-        if ((next & 0xC0) != 0x80) {
-            return 0;
-        }
-        code = (code << 6) | (next & 0x3F);
-    }
-    return length;
-}
-
 } // namespace
 
 std::vector<std::string> unexpected_controls(std::string_view bytes, bool utf8, Stage stage) {
@@ -180,13 +153,14 @@ std::vector<std::string> unexpected_controls(std::string_view bytes, bool utf8, 
         } else if (byte >= 0x80 && !utf8) {
             report(at, 1, "byte with bit 7 set (a C1 control on such a terminal)");
         } else if (byte >= 0x80) {
-            char32_t code = 0;
-            length = utf8_character(bytes, at, code);
-            if (length == 0) {
+            const auto character = test_support::first_utf8_character(bytes.substr(at));
+            if (!character) {
                 report(at, 1, "malformed UTF-8");
-                length = 1;
-            } else if (code >= 0x80 && code <= 0x9F) {
-                report(at, length, "C1 control");
+            } else {
+                length = character->length;
+                if (character->code >= 0x80 && character->code <= 0x9F) {
+                    report(at, length, "C1 control");
+                }
             }
         }
         at += length;
