@@ -10,7 +10,6 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -21,7 +20,6 @@
 #include "coarse_clock.hpp"
 #include "console/host.hpp"
 #include "core/command_line.hpp"
-#include "core/control_codes.hpp"
 #include "core/host_policy.hpp"
 #include "core/line_mode.hpp"
 #include "core/machine.hpp"
