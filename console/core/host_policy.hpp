@@ -11,6 +11,7 @@
 //   output    bool output_full(); bool output_empty(); void append_output(std::uint8_t);
 //             int flush_output(); int flush_output_within(int ms)  (0 or an errno)
 //   terminal  std::optional<LineTerminal> line_terminal()  (standard output a terminal)
+//             bool page_from_start()  (the page is the console from the first byte)
 //             void take_terminal(const std::function<bool()>& ending);
 //             Shown open_display(); void present(const Page&); void ring_bell();
 //             void close_display(const Page&); bool display_has_own_screen();
@@ -63,7 +64,11 @@ template <typename Io> class HostPolicy final : public Machine {
             console_ = Console::line;
             line_terminal_ = *terminal;
         }
-        set_screen_call_due(); // the first screen operation switches to page mode
+        if (io_.page_from_start()) {
+            on_screen_operation();
+        } else {
+            set_screen_call_due(); // the first screen operation switches to page mode
+        }
     }
 
     void write_output(std::uint8_t c) override {

@@ -143,6 +143,9 @@ class PosixIo {
                                                (modes.c_oflag & ONLCR) != 0};
     }
 
+    // A terminal's page waits for the first screen operation.
+    [[nodiscard]] static bool page_from_start() { return false; }
+
     void take_terminal(const std::function<bool()>& ending) {
         signals::install({.crash_hand_back = &hand_back_after_crash,
                           .stop_hand_back = &hand_back_before_stop,
