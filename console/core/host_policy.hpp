@@ -19,6 +19,8 @@
 //   signals   bool interrupted(); int termination()  (0, or the signal that ends)
 //   clock     std::int64_t now_ms()
 //   end       [[noreturn]] void exit(std::uint8_t code, const std::string& message)
+// and, where a host records a run, void written(std::uint8_t): each byte the
+// program writes to standard output, before the console acts on it.
 #pragma once
 
 #include <cstdint>
@@ -72,6 +74,9 @@ template <typename Io> class HostPolicy final : public Machine {
     }
 
     void write_output(std::uint8_t c) override {
+        if constexpr (requires { io_.written(c); }) {
+            io_.written(c);
+        }
         switch (console_) {
         case Console::bytes:
             put_output(c);
@@ -99,8 +104,10 @@ template <typename Io> class HostPolicy final : public Machine {
     }
 
     std::uint8_t take_key() override {
+        // A termination that came while the program ran wins over a key
+        // already waiting, as it would over one still to come.
+        act_on_signals();
         while (!io_.has_key()) {
-            act_on_signals();
             if (io_.interrupted()) {
                 end_program(break_exit_code);
             }
@@ -127,6 +134,7 @@ template <typename Io> class HostPolicy final : public Machine {
             case Fill::woken:
                 break;
             }
+            act_on_signals();
         }
         // A Ctrl-C read with the key, behind it, breaks at the next test.
         if (io_.ctrl_c_waiting()) {

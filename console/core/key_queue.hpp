@@ -8,7 +8,10 @@
 
 namespace console::platform {
 
-template <std::size_t Capacity> class KeyQueue {
+// The ring a keyboard keeps, in key codes; the PC's holds 15 keys.
+inline constexpr std::size_t keyboard_capacity = 128;
+
+template <std::size_t Capacity = keyboard_capacity> class KeyQueue {
   public:
     [[nodiscard]] bool empty() const { return size_ == 0; }
     [[nodiscard]] std::size_t room() const { return Capacity - size_; }

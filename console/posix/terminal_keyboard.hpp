@@ -13,9 +13,6 @@ namespace console::platform {
 
 class TerminalKeyboard {
   public:
-    // Capacity of the ring, in key codes; the PC's holds 15 keys.
-    static constexpr std::size_t capacity = 128;
-
     // escape_timeout_ms: how long a begun sequence waits for its next byte.
     TerminalKeyboard(int fd, int escape_timeout_ms)
         : fd_(fd), escape_timeout_ms_(escape_timeout_ms) {}
@@ -55,7 +52,7 @@ class TerminalKeyboard {
     int fd_;
     int escape_timeout_ms_;
     KeyDecoder decoder_;
-    KeyQueue<capacity> queue_;
+    KeyQueue<> queue_;
     bool ctrl_c_dropped_ = false; // a Ctrl-C that came with the ring full
 };
 

@@ -1,9 +1,10 @@
 #include "scripted_machine.hpp"
 
-#include <algorithm>
-#include <deque>
+#include <csignal>
 
 #include "core/control_codes.hpp"
+#include "core/host_policy.hpp"
+#include "core/key_queue.hpp"
 #include "core/machine.hpp"
 
 namespace console::testing {
@@ -44,82 +45,132 @@ struct Ended {
     int code;
 };
 
-class ScriptedMachine final : public platform::Machine {
+struct Stopped {};
+
+// The I/O of the shared policy, from a script: keys arrive in the keyboard's
+// ring when the program waits (with those typed ahead behind them), output
+// is recorded as written, and time passes a millisecond a byte.
+class ScriptedIo {
   public:
-    ScriptedMachine(const Script& script, Run& run)
-        : Machine(run.page), script_(script), run_(run) {
-        if (script.prepare_page) {
-            script.prepare_page(run_.page);
+    ScriptedIo(const Script& script, Run& run) : script_(script), run_(run) { arrive(); }
+
+    // ---- keyboard ----
+    [[nodiscard]] bool has_key() const { return !waiting_.empty(); }
+    std::uint8_t take() { return waiting_.pop(); }
+    platform::Fill fill(int timeout_ms) {
+        if (timeout_ms == 0) {
+            return platform::Fill::timed_out; // the next key comes when awaited
         }
-        arrive_typed_ahead();
-    }
-
-    void write_output(std::uint8_t c) override {
-        run_.output.push_back(static_cast<char>(c));
-        if (!script_.output_redirected) {
-            run_.page.teletype(c);
-            run_.bells += c == platform::control::bell ? 1 : 0;
+        if (next_ == script_.keys.size()) {
+            return platform::Fill::ended;
         }
-        if (script_.break_after_writes && run_.output.size() >= *script_.break_after_writes) {
-            interrupted_ = true;
-        }
+        push(script_.keys[next_++].code);
+        arrive();
+        return platform::Fill::bytes;
     }
-
-    bool look_for_break() override {
-        return interrupted_ ||
-               std::find(waiting_.begin(), waiting_.end(), ctrl_c) != waiting_.end();
-    }
-
-    std::uint8_t take_key() override {
-        if (waiting_.empty()) {
-            if (next_ == script_.keys.size()) {
-                run_.error += script_.program_name + ": input ended\n";
-                end_program(1);
-            }
-            waiting_.push_back(script_.keys[next_++].code);
-            arrive_typed_ahead();
-        }
-        const std::uint8_t key = waiting_.front();
-        waiting_.pop_front();
-        return key;
-    }
-
-    void discard_keys() override { waiting_.clear(); }
-
-    void end(std::uint8_t code) override { throw Ended{code}; }
+    [[nodiscard]] static bool sequence_begun() { return false; }
+    [[nodiscard]] static int escape_timeout_ms() { return 0; }
+    static void expire() {}
+    static void poll_terminal() {}
+    [[nodiscard]] bool ctrl_c_waiting() const { return waiting_.holds_ctrl_c(); }
+    void discard() { waiting_.clear(); }
+    static void return_unread() {}
 
     [[nodiscard]] std::size_t keys_left() const {
-        return waiting_.size() + (script_.keys.size() - next_);
+        return platform::keyboard_capacity - waiting_.room() + (script_.keys.size() - next_);
+    }
+
+    // ---- output: every byte is recorded as it is written ----
+    void written(std::uint8_t c) {
+        if (script_.stop_after_writes && run_.output.size() == *script_.stop_after_writes) {
+            throw Stopped{};
+        }
+        run_.output.push_back(static_cast<char>(c));
+        const std::size_t count = run_.output.size();
+        interrupted_ =
+            interrupted_ || (script_.break_after_writes && count >= *script_.break_after_writes);
+        terminated_ = terminated_ ||
+                      (script_.terminate_after_writes && count >= *script_.terminate_after_writes);
+    }
+    [[nodiscard]] static bool output_full() { return false; }
+    [[nodiscard]] static bool output_empty() { return true; }
+    static void append_output(std::uint8_t /*recorded as written*/) {}
+    [[nodiscard]] static int flush_output() { return 0; }
+    [[nodiscard]] static int flush_output_within(int /*ms*/) { return 0; }
+
+    // ---- the console: the page itself, unless output is redirected ----
+    [[nodiscard]] static std::optional<platform::LineTerminal> line_terminal() {
+        return std::nullopt;
+    }
+    [[nodiscard]] bool page_from_start() const { return !script_.output_redirected; }
+    static void take_terminal(const std::function<bool()>& /*ending*/) {}
+    [[nodiscard]] platform::Shown open_display() const {
+        return script_.output_redirected ? platform::Shown::nowhere
+                                         : platform::Shown::on_the_output;
+    }
+    static void present(const platform::Page& /*page*/) {}
+    void ring_bell() { ++run_.bells; }
+    static void close_display(const platform::Page& /*page*/) {}
+    [[nodiscard]] static bool display_has_own_screen() { return false; }
+    static void hand_back_modes() {}
+    static void leave_page_text(const platform::Page& /*page*/) {}
+
+    // ---- signals, clock, the end ----
+    [[nodiscard]] bool interrupted() const { return interrupted_; }
+    [[nodiscard]] int termination() const { return terminated_ ? SIGTERM : 0; }
+    [[nodiscard]] std::int64_t now_ms() const {
+        return static_cast<std::int64_t>(run_.output.size());
+    }
+    [[noreturn]] void exit(std::uint8_t code, const std::string& message) {
+        run_.error += message;
+        throw Ended{code};
     }
 
   private:
-    void arrive_typed_ahead() {
-        while (next_ < script_.keys.size() && script_.keys[next_].typed_ahead) {
-            waiting_.push_back(script_.keys[next_++].code);
+    // A 3 after a 0 is a scan code (Ctrl-Space's), not a Ctrl-C.
+    void push(std::uint8_t code) {
+        waiting_.push(code, code == platform::control::ctrl_c && !after_zero_);
+        after_zero_ = code == 0 && !after_zero_;
+    }
+
+    // The keys typed ahead, as far as the ring has room.
+    void arrive() {
+        while (next_ < script_.keys.size() && script_.keys[next_].typed_ahead &&
+               waiting_.room() > 0) {
+            push(script_.keys[next_++].code);
         }
     }
 
     const Script& script_;
     Run& run_;
-    std::deque<std::uint8_t> waiting_;
+    platform::KeyQueue<> waiting_;
     std::size_t next_ = 0;
+    bool after_zero_ = false;
     bool interrupted_ = false;
+    bool terminated_ = false;
 };
 
 } // namespace
 
 Run run(const std::function<void()>& program, const Script& script) {
     Run result;
-    ScriptedMachine machine(script, result);
+    ScriptedIo io(script, result);
+    platform::HostPolicy<ScriptedIo> machine(script.program_name, io);
+    if (script.prepare_page) {
+        script.prepare_page(machine.page());
+    }
     platform::install(&machine);
     try {
+        machine.start();
         program();
         result.error += script.program_name + ": returned without exit_program\n";
     } catch (const Ended& ended) {
         result.return_code = ended.code;
+    } catch (const Stopped&) {
     }
     platform::install(nullptr);
-    result.keys_left = machine.keys_left();
+    result.page = machine.shown_page();
+    result.keys_left = io.keys_left();
     return result;
 }
 

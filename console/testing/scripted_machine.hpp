@@ -1,5 +1,6 @@
-// A scripted machine for in-process tests: keys in; standard output bytes,
-// the page, the cursor and the return code out.
+// A scripted machine for in-process tests: the hosts' own policy over
+// scripted keys, time and output. Keys in; standard output bytes, the page,
+// the cursor and the return code out.
 #pragma once
 
 #include <cstddef>
@@ -35,16 +36,22 @@ inline constexpr std::uint8_t ctrl_c = 3;
 struct Script {
     Keys keys;
     bool output_redirected = false;
-    // An interrupt signal arrives once this many bytes have been written.
+    // An interrupt signal arrives once this many bytes have been written;
+    // as on the host, it takes effect at the machine's next look.
     std::optional<std::size_t> break_after_writes;
+    // So does a termination signal (SIGTERM: return code 143).
+    std::optional<std::size_t> terminate_after_writes;
+    // The run stops, as a machine switched off, when the program goes to
+    // write one byte more than this: what it did up to there stays.
+    std::optional<std::size_t> stop_after_writes;
     // Prepares the page before the program starts.
     std::function<void(platform::Page&)> prepare_page;
     std::string program_name = "program";
 };
 
 struct Run {
-    int return_code = -1;
-    std::string output;    // every byte of standard output, in order
+    int return_code = -1;  // -1 for a run that was stopped
+    std::string output;    // every byte written to standard output, in order
     std::string error;     // standard error
     platform::Page page;   // the page when the program ended
     std::size_t bells = 0; // BEL characters rung on the console
@@ -55,8 +62,8 @@ struct Run {
 };
 
 // Runs program on a scripted machine. The run ends when the program calls
-// exit_program, on a console break, or when it waits with the script used up
-// ("input ended", as on the host).
+// exit_program, on a console break or a signal, when it waits with the
+// script used up ("input ended", as on the host), or when it is stopped.
 Run run(const std::function<void()>& program, const Script& script);
 
 } // namespace console::testing

@@ -180,16 +180,22 @@ INSTANTIATE_TEST_SUITE_P(
                   0, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ConsoleBreak, AnInterruptAfterNWritesKeepsWhatWasWritten) {
-    const testing::Run run = testing::run(
-        [] {
-            for (;;) {
-                write_char('x');
-            }
-        },
-        {.output_redirected = true, .break_after_writes = 5});
-    EXPECT_EQ(run.return_code, 130);
-    EXPECT_EQ(run.output, "xxxxx");
+// The machine looks for a break only so often, but a break takes effect
+// within 50 ms (a millisecond a byte on the scripted clock).
+TEST(ConsoleBreak, AnInterruptEndsAWritingProgramSoonAndKeepsWhatWasWritten) {
+    for (const bool redirected : {true, false}) {
+        const testing::Run run = testing::run(
+            [] {
+                for (;;) {
+                    write_char('x');
+                }
+            },
+            {.output_redirected = redirected, .break_after_writes = 5});
+        EXPECT_EQ(run.return_code, 130);
+        EXPECT_GE(run.output.size(), 5U);
+        EXPECT_LE(run.output.size(), 5U + 50U);
+        EXPECT_EQ(run.output, std::string(run.output.size(), 'x'));
+    }
 }
 
 TEST(ExitProgram, HandsItsCodeBack) {

@@ -117,7 +117,13 @@ TEST(Cells, PutCellKeepsTheAttribute) {
 }
 
 TEST(Cells, OutsideThePageReadsBlankAndWritesNothing) {
-    Page page;
+    Page page; // full of marks, so that no nearest cell is blank
+    for (std::uint8_t row = 0; row < page_rows; ++row) {
+        for (std::uint8_t column = 0; column < page_columns; ++column) {
+            page.set_cursor(row, column);
+            page.put_cell('#');
+        }
+    }
     const Page before = page;
     for (const Position p : {Position{25, 40}, Position{255, 255}, Position{12, 80}}) {
         page.set_cursor(p.row, p.column);

@@ -114,11 +114,47 @@ TEST(FibonacciEntry, CodeAfterAnExtendedKeysZeroIsTestedLikeAnyOther) {
     EXPECT_EQ(run.output, std::string(prompt) + "5\r\nR = 05\n\rpress any key...x");
 }
 
-TEST(FibonacciClosing, AnyFinalKeyIsEchoedAndEndsWithZero) {
-    const ProgramRun run = run_fibonacci(keys("3") + codes({'9'}));
-    EXPECT_EQ(run.output, std::string(prompt) + "3\r\nR = 02\n\rpress any key...9");
-    EXPECT_EQ(run.return_code, 0);
+// The closing key read tests for a break before and after it takes the key.
+struct ClosingCase {
+    const char* name;
+    Keys closing_keys; // after the digit 3
+    bool terminated;   // SIGTERM arrives as "press any key..." is written
+    int return_code;
+    const char* echoed;
+};
+
+void PrintTo(const ClosingCase& c, std::ostream* out) {
+    *out << c.name;
 }
+
+class FibonacciClosing : public ::testing::TestWithParam<ClosingCase> {};
+
+TEST_P(FibonacciClosing, EchoesTheKeyOrEndsAsTheBreakOrSignalSays) {
+    const ClosingCase& c = GetParam();
+    const std::string before_key = std::string(prompt) + "3\r\nR = 02\n\rpress any key...";
+    Script script;
+    script.keys = keys("3") + c.closing_keys;
+    script.program_name = "fibonacci";
+    if (c.terminated) {
+        script.terminate_after_writes = before_key.size();
+    }
+    const ProgramRun run = console::testing::run(fibonacci::run, script);
+    EXPECT_EQ(run.output, before_key + c.echoed);
+    EXPECT_EQ(run.return_code, c.return_code);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Closing, FibonacciClosing,
+    ::testing::Values(
+        ClosingCase{"any_final_key_is_echoed_and_ends_with_zero", codes({'9'}), false, 0, "9"},
+        ClosingCase{"ctrl_c_ends_it_unechoed", codes({console::testing::ctrl_c}), false, 130, ""},
+        // Read together with x: the break waits behind the key just taken.
+        ClosingCase{"ctrl_c_behind_the_key_ends_it_unechoed",
+                    codes({'x'}) + Keys{Key{console::testing::ctrl_c, true}}, false, 130, ""},
+        // A key typed before the signal came does not outrun it.
+        ClosingCase{"termination_wins_over_a_key_typed_ahead", Keys{Key{'x', true}}, true, 143,
+                    ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 struct EndCase {
     const char* name;

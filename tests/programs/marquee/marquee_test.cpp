@@ -33,13 +33,13 @@ void fill_with_x(console::platform::Page& page) {
     page.set_cursor(0, 0);
 }
 
-// Starts with b and breaks once `writes` digits are out. Each step writes two
-// digits, and the break lands on the column display's next write_char: after
-// an even count the step that follows has already moved the mark.
-ProgramRun run_until_break(std::size_t writes, bool output_redirected = false) {
+// Starts with b and stops the machine as the program goes to write digit
+// number writes + 1: after an even count the step that follows has already
+// moved the mark.
+ProgramRun run_for(std::size_t writes, bool output_redirected = false) {
     Script script;
     script.keys = keys("b");
-    script.break_after_writes = writes;
+    script.stop_after_writes = writes;
     script.output_redirected = output_redirected;
     script.prepare_page = fill_with_x;
     return console::testing::run(marquee::run, script);
@@ -75,8 +75,8 @@ class Steps : public ::testing::TestWithParam<StepCase> {};
 
 TEST_P(Steps, LeaveBlanksBehindTheMarkAndShowItsColumn) {
     const StepCase& c = GetParam();
-    const ProgramRun run = run_until_break(c.writes);
-    EXPECT_EQ(run.return_code, break_code);
+    const ProgramRun run = run_for(c.writes);
+    ASSERT_EQ(run.output.size(), c.writes);
     EXPECT_EQ(row_of(run, mark_row), c.mark_row_text);
     EXPECT_EQ(row_of(run, 0).substr(0, 2), c.corner);
     EXPECT_EQ(row_of(run, 0).substr(2), x_run(78)) << "only the corner is written on row 0";
@@ -100,15 +100,14 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(MarqueeRedirected, WritesTheColumnsAsOneStreamOfPairs) {
     const std::size_t steps = 39 + 3 * 79 + 10;
-    const ProgramRun run = run_until_break(2 * steps, true);
-    EXPECT_EQ(run.return_code, break_code);
+    const ProgramRun run = run_for(2 * steps, true);
     EXPECT_EQ(run.output.substr(0, 12), "393837363534");
     EXPECT_EQ(run.output.substr(2 * 36, 10), "0302017978") << "01 is followed by 79";
     EXPECT_EQ(run.output, marquee_testing::column_stream(steps));
 }
 
 TEST(MarqueeRedirected, StillMovesTheMarkOnTheScreen) {
-    const ProgramRun run = run_until_break(2 * 39, true);
+    const ProgramRun run = run_for(2 * 39, true);
     EXPECT_EQ(row_of(run, 0), x_run(80)) << "the digits went to the file";
     EXPECT_EQ(row_of(run, mark_row), "x" + blanks(40) + x_run(38) + "$");
 }
@@ -141,9 +140,8 @@ TEST_P(Waiting, IgnoresKeysOtherThanB) {
     EXPECT_FALSE(waited.page.cursor_shape().off) << "the cursor is not hidden";
 
     script.keys = script.keys + keys("b");
-    script.break_after_writes = 2;
+    script.stop_after_writes = 2;
     const ProgramRun started = console::testing::run(marquee::run, script);
-    EXPECT_EQ(started.return_code, break_code);
     EXPECT_EQ(started.output, "39");
 }
 
@@ -161,6 +159,7 @@ INSTANTIATE_TEST_SUITE_P(Marquee, Waiting,
 TEST(MarqueeBreak, AWaitingCtrlCEndsItAtTheFirstDigit) {
     Script script;
     script.keys = keys("b") + keys_ahead("x") + Keys{Key{ctrl_c, true}};
+    script.stop_after_writes = 1000; // a break never seen would run on
     const ProgramRun run = console::testing::run(marquee::run, script);
     EXPECT_EQ(run.return_code, break_code);
     EXPECT_EQ(run.output, "");
