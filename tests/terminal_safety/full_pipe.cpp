@@ -28,7 +28,7 @@ std::string unique_fifo_path() {
 
 } // namespace
 
-FullPipe::FullPipe() : path_(unique_fifo_path()) {
+FullPipe::FullPipe(Start start) : path_(unique_fifo_path()) {
     if (::mkfifo(path_.c_str(), 0600) != 0) {
         fail("cannot make " + path_);
     }
@@ -40,9 +40,26 @@ FullPipe::FullPipe() : path_(unique_fifo_path()) {
 #ifdef F_SETPIPE_SZ
     ::fcntl(write_end_, F_SETPIPE_SZ, 4096); // the smallest, so it fills at once
 #endif
+    if (start == Start::full) {
+        fill();
+    }
+}
+
+void FullPipe::fill() {
     std::array<char, 4096> filler{};
     while (::write(write_end_, filler.data(), filler.size()) > 0) {
     }
+    while (::write(write_end_, filler.data(), 1) > 0) {
+    }
+}
+
+std::string FullPipe::drain() {
+    std::string bytes;
+    std::array<char, 4096> block{};
+    for (ssize_t n = 0; (n = ::read(read_end_, block.data(), block.size())) > 0;) {
+        bytes.append(block.data(), static_cast<std::size_t>(n));
+    }
+    return bytes;
 }
 
 FullPipe::~FullPipe() {

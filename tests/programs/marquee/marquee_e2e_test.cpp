@@ -136,6 +136,16 @@ TEST_F(MarqueeOnTerminal, CtrlCEndsItAndHandsTheTerminalBack) {
         << session.screen_text();
 }
 
+// A stray key ahead of the Ctrl-C does not hide it: any waiting Ctrl-C breaks.
+TEST_F(MarqueeOnTerminal, CtrlCBehindAStrayKeyStillEndsIt) {
+    start_running();
+    session.type("x\x03");
+    const auto status = session.wait_exit(2s);
+    ASSERT_TRUE(status) << "still running after x and Ctrl-C\n" << session.screen_text();
+    EXPECT_EQ(status->code, break_code);
+    EXPECT_TRUE(session.modes_restored());
+}
+
 class MarqueeRedirected : public ::testing::Test {
   protected:
     static e2e::SessionOptions redirected_options(const std::string& path) {
