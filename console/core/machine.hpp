@@ -9,6 +9,8 @@
 
 namespace console::platform {
 
+class Trace;
+
 class Machine {
   public:
     explicit Machine(Page& page) : page_(page) {}
@@ -52,9 +54,18 @@ class Machine {
 
     // Ends the program with code; never comes back.
     [[noreturn]] void end_program(std::uint8_t code) {
+        if (trace_ != nullptr) {
+            end_trace(code);
+        }
         end(code);
         std::abort(); // an end() that returned is a broken machine
     }
+
+    // The trace of the operations, when one is kept.
+    [[nodiscard]] Trace* trace() const { return trace_; }
+    void set_trace(Trace* trace) { trace_ = trace; }
+    // The page as it is, for a look that must not count as a screen operation.
+    [[nodiscard]] const Page& page_as_it_is() const { return page_; }
 
   protected:
     // Ends the program; must not return.
@@ -70,7 +81,10 @@ class Machine {
     void look_again_after(unsigned tests) { tests_to_look_ = tests; }
 
   private:
+    void end_trace(std::uint8_t code);
+
     Page& page_;
+    Trace* trace_ = nullptr;
     bool screen_call_due_ = false;
     unsigned tests_to_look_ = 1;
 };

@@ -3,7 +3,6 @@
 // standard output as the console or as exact bytes.
 #include <fcntl.h>
 #include <langinfo.h>
-#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -23,14 +22,17 @@
 #include "core/host_policy.hpp"
 #include "core/line_mode.hpp"
 #include "core/machine.hpp"
+#include "core/trace.hpp"
 #include "descriptors.hpp"
 #include "display.hpp"
 #include "page_text.hpp"
+#include "same_terminal.hpp"
 #include "signals.hpp"
 #include "standard_output.hpp"
 #include "stream_keyboard.hpp"
 #include "terminal_keyboard.hpp"
 #include "terminal_modes.hpp"
+#include "trace_file.hpp"
 
 namespace console::platform {
 
@@ -45,13 +47,6 @@ int display_terminal() {
         }
     }
     return above_standard_streams(::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC));
-}
-
-bool same_terminal(int a, int b) {
-    struct stat first {};
-    struct stat second {};
-    return fstat(a, &first) == 0 && fstat(b, &second) == 0 && S_ISCHR(first.st_mode) &&
-           first.st_rdev == second.st_rdev;
 }
 
 // A terminal that can be written to as one: TERM names one, and not "dumb".
@@ -286,8 +281,15 @@ namespace console {
 
 void run_on_host(std::string_view program_name, void (*program)()) {
     std::setlocale(LC_CTYPE, ""); // the glyphs need the character set, nothing else
+    static const std::unique_ptr<platform::TraceFile> trace_file =
+        platform::TraceFile::open_from_environment(program_name);
     static platform::PosixIo io;
     static platform::HostMachine machine(program_name, io);
+    static std::optional<platform::Trace> trace;
+    if (trace_file) {
+        trace.emplace(program_name, *trace_file, [] { return platform::coarse_now_ms(); });
+        machine.set_trace(&*trace);
+    }
     platform::host = &io;
     io.show(machine.shown_page());
     platform::install(&machine);

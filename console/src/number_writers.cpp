@@ -1,6 +1,7 @@
 #include <array>
 
 #include "console/console.hpp"
+#include "traced.hpp"
 
 namespace console {
 
@@ -9,6 +10,13 @@ namespace {
 constexpr std::uint8_t digit_zero = '0';
 constexpr std::array<char, 16> hex_digits{'0', '1', '2', '3', '4', '5', '6', '7',
                                           '8', '9', 'A', 'B', 'C', 'D', 'E', 'F'};
+
+using platform::Operation;
+
+// Each digit is one write_char of its own.
+void write_digit_char(std::uint8_t d) {
+    write_char(static_cast<std::uint8_t>(digit_zero + d));
+}
 
 // Digits of value, least significant first, at least min_digits of them.
 // A value wider than its width keeps all its digits rather than being cut.
@@ -20,41 +28,53 @@ void write_decimal(std::uint16_t value, std::uint8_t min_digits) {
         value /= 10;
     } while (value != 0 || count < min_digits);
     while (count > 0) {
-        write_digit(digits[--count]);
+        write_digit_char(digits[--count]);
     }
 }
 
 } // namespace
 
 void write_digit(std::uint8_t d) {
-    write_char(static_cast<std::uint8_t>(digit_zero + d));
+    const Traced traced(platform::machine(), {Operation::write_digit, d});
+    write_digit_char(d);
+    traced.done();
 }
 
 void write_decimal_fixed(std::uint16_t value, std::uint8_t width) {
+    const Traced traced(platform::machine(), {Operation::write_decimal_fixed, value, width});
     write_decimal(value, width);
+    traced.done();
 }
 
 void write_decimal_trimmed(std::uint8_t value) {
+    const Traced traced(platform::machine(), {Operation::write_decimal_trimmed, value});
     write_decimal(value, 1);
+    traced.done();
 }
 
 void write_hex_byte(std::uint8_t v) {
+    const Traced traced(platform::machine(), {Operation::write_hex_byte, v});
     write_char(hex_digits[v >> 4]);
     write_char(hex_digits[v & 0x0F]);
     write_char('h');
+    traced.done();
 }
 
 void write_octal_byte(std::uint8_t v) {
-    write_digit(v >> 6);
-    write_digit((v >> 3) & 7);
-    write_digit(v & 7);
+    const Traced traced(platform::machine(), {Operation::write_octal_byte, v});
+    write_digit_char(v >> 6);
+    write_digit_char((v >> 3) & 7);
+    write_digit_char(v & 7);
     write_char('o');
+    traced.done();
 }
 
 void write_binary_byte(std::uint8_t v) {
+    const Traced traced(platform::machine(), {Operation::write_binary_byte, v});
     for (int bit = 7; bit >= 0; --bit) {
         write_char(((v >> bit) & 1) != 0 ? '1' : '0');
     }
+    traced.done();
 }
 
 } // namespace console

@@ -6,6 +6,7 @@
 #include "core/host_policy.hpp"
 #include "core/key_queue.hpp"
 #include "core/machine.hpp"
+#include "core/trace.hpp"
 
 namespace console::testing {
 
@@ -150,6 +151,16 @@ class ScriptedIo {
     bool terminated_ = false;
 };
 
+// The trace kept in the run, on the scripted clock.
+class TraceInRun final : public platform::TraceSink {
+  public:
+    explicit TraceInRun(Run& run) : run_(run) {}
+    void write(std::string_view bytes) override { run_.trace += bytes; }
+
+  private:
+    Run& run_;
+};
+
 } // namespace
 
 Run run(const std::function<void()>& program, const Script& script) {
@@ -158,6 +169,12 @@ Run run(const std::function<void()>& program, const Script& script) {
     platform::HostPolicy<ScriptedIo> machine(script.program_name, io);
     if (script.prepare_page) {
         script.prepare_page(machine.page());
+    }
+    TraceInRun trace_sink(result);
+    std::optional<platform::Trace> trace;
+    if (script.traced) {
+        trace.emplace(script.program_name, trace_sink, [&io] { return io.now_ms(); });
+        machine.set_trace(&*trace);
     }
     platform::install(&machine);
     try {
@@ -169,6 +186,7 @@ Run run(const std::function<void()>& program, const Script& script) {
     } catch (const Stopped&) {
     }
     platform::install(nullptr);
+    trace.reset(); // what it holds goes into the run
     result.page = machine.shown_page();
     result.keys_left = io.keys_left();
     return result;

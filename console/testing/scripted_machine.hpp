@@ -47,6 +47,8 @@ struct Script {
     // Prepares the page before the program starts.
     std::function<void(platform::Page&)> prepare_page;
     std::string program_name = "program";
+    // Keeps the trace of the console operations in Run::trace.
+    bool traced = false;
 };
 
 struct Run {
@@ -56,6 +58,7 @@ struct Run {
     platform::Page page;   // the page when the program ended
     std::size_t bells = 0; // BEL characters rung on the console
     std::size_t keys_left = 0;
+    std::string trace; // with Script::traced: one line per operation
 
     // Row text of the final page, trailing blanks trimmed.
     [[nodiscard]] std::string row_text(std::uint8_t row) const;

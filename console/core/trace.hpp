@@ -1,0 +1,96 @@
+// A trace of the console operations as a program makes them: one line each,
+// with its arguments, its result, the cursor after it, the break test, and
+// the DOS or BIOS request that serves it on the PC, with its registers. The
+// routines built on the operations (guarded entry, the number writers, the
+// line breaks) head the operations they make, indented beneath them.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/console.hpp"
+#include "page.hpp"
+
+namespace console::platform {
+
+enum class Operation : std::uint8_t {
+    write_char,
+    write_text,
+    write_lf_cr,
+    write_cr_lf,
+    write_tab,
+    read_key,
+    read_key_flushed,
+    read_key_echo,
+    hide_cursor,
+    set_cursor,
+    read_cell,
+    put_cell,
+    exit_program,
+    read_key_in_range,
+    wait_for_key,
+    read_two_digit_value,
+    write_digit,
+    write_decimal_fixed,
+    write_decimal_trimmed,
+    write_hex_byte,
+    write_octal_byte,
+    write_binary_byte,
+};
+
+// An operation and its arguments as the program passed them.
+struct Call {
+    Operation operation;
+    std::uint16_t first = 0;
+    std::uint8_t second = 0;
+    KeyMode mode = KeyMode::plain;
+    std::string_view text = {};
+};
+
+// Where the trace's lines go.
+class TraceSink {
+  public:
+    virtual ~TraceSink() = default;
+    virtual void write(std::string_view bytes) = 0;
+};
+
+class Trace {
+  public:
+    // clock_ms: milliseconds on any steady clock; the trace counts from the first reading.
+    Trace(std::string_view program, TraceSink& sink, std::function<std::int64_t()> clock_ms);
+    Trace(const Trace&) = delete;
+    Trace& operator=(const Trace&) = delete;
+    ~Trace();
+
+    void begin(const Call& call);
+    void break_tested(bool taken);
+    // The operation that began last is done, with its result if it has one.
+    void end(const Page& page, std::optional<std::uint8_t> result = std::nullopt);
+    // The program ends with code: what is open is written as it stands.
+    void ending(std::uint8_t code, const Page& page);
+
+  private:
+    struct Open {
+        Call call;
+        bool tested = false;
+        bool taken = false;
+    };
+
+    void write_line(const Open& open, const Page& page, std::optional<std::uint8_t> result);
+    void write_result_line(const Open& routine, std::uint8_t result);
+    [[nodiscard]] std::string stamp() const;
+    void flush();
+
+    TraceSink& sink_;
+    std::function<std::int64_t()> clock_ms_;
+    std::int64_t start_ms_;
+    std::vector<Open> open_;
+    std::string buffer_;
+    bool ended_ = false;
+};
+
+} // namespace console::platform
