@@ -173,7 +173,8 @@ std::string arguments(const Call& call) {
 // after "->", those it gives back.
 std::string request(const Call& call, const Page& page, std::optional<std::uint8_t> result) {
     const auto first = static_cast<std::uint8_t>(call.first);
-    const std::string al = result ? " -> AL=" + hex(*result) : std::string(" -> AL=?");
+    // A read that the end cut short gave nothing back.
+    const std::string al = result ? " -> AL=" + hex(*result) : std::string(" -> none");
     switch (call.operation) {
     case Operation::write_char:
         return "int 21h 02h: AH=02h DL=" + hex(first);

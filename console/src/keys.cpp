@@ -29,6 +29,7 @@ std::uint8_t read_key_echo() {
         if (platform::Trace* trace = m.trace(); trace != nullptr) {
             trace->break_tested(true); // read as the break it is
         }
+        traced.done(key);
         m.end_program(platform::break_exit_code);
     }
     put_char(m, key);

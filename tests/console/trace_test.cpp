@@ -1,0 +1,233 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console/console.hpp"
+#include "testing/scripted_machine.hpp"
+
+namespace console {
+namespace {
+
+using testing::ctrl_c;
+using testing::Keys;
+using testing::keys;
+using testing::keys_ahead;
+
+// The trace's lines after its heading, without their times and with every
+// run of blanks past the indent as one: what a line says, not its layout.
+std::vector<std::string> trace_lines(const testing::Run& run) {
+    std::vector<std::string> lines;
+    std::istringstream in(run.trace);
+    std::string line;
+    std::getline(in, line); // the heading
+    while (std::getline(in, line)) {
+        const std::size_t after_time = line.find_first_not_of(' ');
+        std::string text = line.substr(line.find(' ', after_time) + 2);
+        std::string said;
+        bool in_blanks = false;
+        bool past_indent = false;
+        for (const char c : text) {
+            past_indent = past_indent || c != ' ';
+            if (c == ' ' && past_indent) {
+                if (!in_blanks) {
+                    said.push_back(' ');
+                }
+                in_blanks = true;
+                continue;
+            }
+            in_blanks = false;
+            said.push_back(c);
+        }
+        if (!said.empty() && said.back() == ' ') {
+            said.pop_back();
+        }
+        lines.push_back(said);
+    }
+    return lines;
+}
+
+testing::Run traced(const std::function<void()>& body, Keys script = {}) {
+    return testing::run(
+        [&] {
+            body();
+            exit_program(0);
+        },
+        {.keys = std::move(script), .traced = true});
+}
+
+struct OperationCase {
+    const char* name;
+    Keys keys;
+    std::function<void()> body;
+    std::vector<std::string> lines; // before exit_program's
+};
+
+void PrintTo(const OperationCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class TracedOperations : public ::testing::TestWithParam<OperationCase> {};
+
+TEST_P(TracedOperations, NameTheirRequestRegistersResultAndCursor) {
+    const OperationCase& c = GetParam();
+    std::vector<std::string> expected = c.lines;
+    const std::vector<std::string> lines = trace_lines(traced(c.body, c.keys));
+    ASSERT_GE(lines.size(), 2U);
+    EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.end() - 2), expected);
+    EXPECT_EQ(lines.back(), "ended with return code 0");
+}
+
+// Each operation and the DOS or BIOS request that serves it on the PC.
+INSTANTIATE_TEST_SUITE_P(
+    EveryOperation, TracedOperations,
+    ::testing::Values(
+        OperationCase{"write_char",
+                      {},
+                      [] { write_char('8'); },
+                      {"write_char(38h '8') 0,1 tested int 21h 02h: AH=02h DL=38h"}},
+        OperationCase{"write_text_up_to_its_dollar",
+                      {},
+                      [] { write_text("a\r\n\"b$cd$"); },
+                      {"write_text(\"a\\r\\n\\\"b$\") 1,2 tested int 21h 09h: AH=09h DS:DX=text"}},
+        OperationCase{"write_lf_cr",
+                      {},
+                      [] { write_lf_cr(); },
+                      {"write_lf_cr() two write_char: LF, CR",
+                       "  write_char(0Ah '\u25D9') 1,0 tested int 21h 02h: AH=02h DL=0Ah",
+                       "  write_char(0Dh '\u266A') 1,0 tested int 21h 02h: AH=02h DL=0Dh"}},
+        OperationCase{"write_tab",
+                      {},
+                      [] { write_tab(); },
+                      {"write_tab() one write_char: TAB",
+                       "  write_char(09h '\u25CB') 0,8 tested int 21h 02h: AH=02h DL=09h"}},
+        OperationCase{"read_key",
+                      keys("a"),
+                      [] { read_key(); },
+                      {"read_key() 61h 'a' 0,0 - int 21h 07h: AH=07h -> AL=61h"}},
+        OperationCase{"read_key_flushed",
+                      keys_ahead("z") + keys("a"),
+                      [] { read_key_flushed(); },
+                      {"read_key_flushed() 61h 'a' 0,0 - int 21h 0Ch: AH=0Ch AL=07h -> AL=61h"}},
+        OperationCase{"read_key_echo",
+                      keys("a"),
+                      [] { read_key_echo(); },
+                      {"read_key_echo() 61h 'a' 0,1 tested int 21h 01h: AH=01h -> AL=61h"}},
+        OperationCase{"hide_cursor",
+                      {},
+                      [] { hide_cursor(); },
+                      {"hide_cursor() 0,0 - int 10h 01h: AH=01h CH=20h CL=07h"}},
+        OperationCase{"set_cursor",
+                      {},
+                      [] { set_cursor(12, 40); },
+                      {"set_cursor(12, 40) 12,40 - int 10h 02h: AH=02h BH=00h DH=0Ch DL=28h"}},
+        OperationCase{"read_cell",
+                      {},
+                      [] { read_cell(); },
+                      {"read_cell() 20h ' ' 0,0 - int 10h 08h: AH=08h BH=00h -> AL=20h AH=07h"}},
+        OperationCase{"put_cell",
+                      {},
+                      [] { put_cell('$'); },
+                      {"put_cell(24h '$') 0,0 - int 10h 0Ah: AH=0Ah AL=24h BH=00h CX=0001h"}},
+        // The routines head the operations they make, indented beneath.
+        OperationCase{"read_key_in_range",
+                      keys("93"),
+                      [] { read_key_in_range('1', '5', KeyMode::plain); },
+                      {"read_key_in_range(31h '1', 35h '5', plain) guarded entry",
+                       "  read_key() 39h '9' 0,0 - int 21h 07h: AH=07h -> AL=39h",
+                       "  read_key() 33h '3' 0,0 - int 21h 07h: AH=07h -> AL=33h",
+                       "  write_char(33h '3') 0,1 tested int 21h 02h: AH=02h DL=33h", "= 33h '3'"}},
+        OperationCase{"read_two_digit_value_in_seven_bit_mode",
+                      Keys{{0xB4}} + keys("2"),
+                      [] { read_two_digit_value('0', '9', KeyMode::seven_bit); },
+                      {"read_two_digit_value(30h '0', 39h '9', seven_bit) guarded entry",
+                       "  read_key_in_range(30h '0', 39h '9', seven_bit) guarded entry",
+                       "    read_key() B4h '\u2524' 0,0 - int 21h 07h: AH=07h -> AL=B4h",
+                       "    write_char(34h '4') 0,1 tested int 21h 02h: AH=02h DL=34h",
+                       "  = 34h '4'",
+                       "  read_key_in_range(30h '0', 39h '9', seven_bit) guarded entry",
+                       "    read_key() 32h '2' 0,1 - int 21h 07h: AH=07h -> AL=32h",
+                       "    write_char(32h '2') 0,2 tested int 21h 02h: AH=02h DL=32h",
+                       "  = 32h '2'", "= 42"}},
+        OperationCase{"wait_for_key",
+                      keys("ab"),
+                      [] { wait_for_key('b', KeyMode::flushed); },
+                      {"wait_for_key(62h 'b', flushed) guarded entry",
+                       "  read_key_flushed() 61h 'a' 0,0 - int 21h 0Ch: AH=0Ch AL=07h -> AL=61h",
+                       "  read_key_flushed() 62h 'b' 0,0 - int 21h 0Ch: AH=0Ch AL=07h -> AL=62h"}},
+        OperationCase{"write_decimal_fixed_wider_than_its_width",
+                      {},
+                      [] { write_decimal_fixed(123, 2); },
+                      {"write_decimal_fixed(123, 2) number writer",
+                       "  write_char(31h '1') 0,1 tested int 21h 02h: AH=02h DL=31h",
+                       "  write_char(32h '2') 0,2 tested int 21h 02h: AH=02h DL=32h",
+                       "  write_char(33h '3') 0,3 tested int 21h 02h: AH=02h DL=33h"}},
+        OperationCase{"write_hex_byte",
+                      {},
+                      [] { write_hex_byte(75); },
+                      {"write_hex_byte(75) number writer",
+                       "  write_char(34h '4') 0,1 tested int 21h 02h: AH=02h DL=34h",
+                       "  write_char(42h 'B') 0,2 tested int 21h 02h: AH=02h DL=42h",
+                       "  write_char(68h 'h') 0,3 tested int 21h 02h: AH=02h DL=68h"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TracedOperations, ExitProgramIsTheLastRequestBeforeTheEnd) {
+    const auto lines = trace_lines(traced([] { exit_program(7); }));
+    EXPECT_EQ(lines, (std::vector<std::string>{"exit_program(7) 0,0 - int 21h 4Ch: AH=4Ch AL=07h",
+                                               "ended with return code 7"}));
+}
+
+struct EndCase {
+    const char* name;
+    Keys keys;
+    std::function<void()> body;
+    std::vector<std::string> lines;
+};
+
+void PrintTo(const EndCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class TracedEnds : public ::testing::TestWithParam<EndCase> {};
+
+// The operation that the end came in is on record, and the end after it.
+TEST_P(TracedEnds, WriteTheOperationTheyCameInAndTheCode) {
+    const EndCase& c = GetParam();
+    EXPECT_EQ(trace_lines(traced(c.body, c.keys)), c.lines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BreaksAndInputEnded, TracedEnds,
+    ::testing::Values(
+        EndCase{"break_taken_in_write_char",
+                keys_ahead("\x03"),
+                [] { write_char('x'); },
+                {"write_char(78h 'x') 0,0 TAKEN int 21h 02h: AH=02h DL=78h",
+                 "ended with return code 130"}},
+        EndCase{"ctrl_c_read_by_read_key_echo",
+                keys("\x03"),
+                [] { read_key_echo(); },
+                {"read_key_echo() 03h '\u2665' 0,0 TAKEN int 21h 01h: AH=01h -> AL=03h",
+                 "ended with return code 130"}},
+        EndCase{"break_inside_a_number_writer",
+                keys("a") + keys_ahead("\x03"),
+                [] {
+                    read_key();
+                    write_binary_byte(1);
+                },
+                {"read_key() 61h 'a' 0,0 - int 21h 07h: AH=07h -> AL=61h",
+                 "write_binary_byte(1) number writer",
+                 "  write_char(30h '0') 0,0 TAKEN int 21h 02h: AH=02h DL=30h",
+                 "ended with return code 130"}},
+        EndCase{"input_ended_in_a_guarded_read",
+                {},
+                [] { read_key_in_range('0', '9', KeyMode::plain); },
+                {"read_key_in_range(30h '0', 39h '9', plain) guarded entry",
+                 "  read_key() 0,0 - int 21h 07h: AH=07h -> none", "ended with return code 1"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace console
