@@ -1,6 +1,7 @@
 #include "trace_file.hpp"
 
 #include <fcntl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -28,12 +29,9 @@ bool is_the_programs_terminal(int fd) {
             return true;
         }
     }
-    const int controlling = ::open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC);
-    const bool same = controlling >= 0 && same_terminal(fd, controlling);
-    if (controlling >= 0) {
-        ::close(controlling);
-    }
-    return same;
+    // The controlling terminal, by whatever name: /dev/tty's own device
+    // number is not the terminal's.
+    return tcgetsid(fd) == getsid(0);
 }
 
 void refuse(std::string_view program, const char* path, const std::string& reason) {

@@ -26,29 +26,35 @@ std::uint8_t key_by_mode(KeyMode mode) {
 } // namespace
 
 std::uint8_t read_key_in_range(std::uint8_t low, std::uint8_t high, KeyMode mode) {
-    const Traced traced(platform::machine(), {Operation::read_key_in_range, low, high, mode});
-    for (;;) {
-        const std::uint8_t key = key_by_mode(mode);
-        if (low <= key && key <= high) {
-            write_char(key);
-            return traced.done(key);
+    return on_machine([=]<typename Traced>(platform::Machine& m, Traced) {
+        const TracedCall<Traced> call(m, {Operation::read_key_in_range, low, high, mode});
+        for (;;) {
+            const std::uint8_t key = key_by_mode(mode);
+            if (low <= key && key <= high) {
+                write_char(key);
+                return call.done(key);
+            }
         }
-    }
+    });
 }
 
 void wait_for_key(std::uint8_t key, KeyMode mode) {
-    const Traced traced(platform::machine(), {Operation::wait_for_key, key, 0, mode});
-    while (key_by_mode(mode) != key) {
-    }
-    traced.done();
+    on_machine([=]<typename Traced>(platform::Machine& m, Traced) {
+        const TracedCall<Traced> call(m, {Operation::wait_for_key, key, 0, mode});
+        while (key_by_mode(mode) != key) {
+        }
+        call.done();
+    });
 }
 
 std::uint8_t read_two_digit_value(std::uint8_t tens_low, std::uint8_t tens_high, KeyMode mode) {
-    const Traced traced(platform::machine(),
-                        {Operation::read_two_digit_value, tens_low, tens_high, mode});
-    const std::uint8_t tens = read_key_in_range(tens_low, tens_high, mode) - digit_zero;
-    const std::uint8_t units = read_key_in_range(digit_zero, digit_nine, mode) - digit_zero;
-    return traced.done(static_cast<std::uint8_t>(tens * 10 + units));
+    return on_machine([=]<typename Traced>(platform::Machine& m, Traced) {
+        const TracedCall<Traced> call(m,
+                                      {Operation::read_two_digit_value, tens_low, tens_high, mode});
+        const std::uint8_t tens = read_key_in_range(tens_low, tens_high, mode) - digit_zero;
+        const std::uint8_t units = read_key_in_range(digit_zero, digit_nine, mode) - digit_zero;
+        return call.done(static_cast<std::uint8_t>(tens * 10 + units));
+    });
 }
 
 } // namespace console

@@ -8,32 +8,35 @@ namespace console {
 using platform::Operation;
 
 std::uint8_t read_key() {
-    platform::Machine& m = platform::machine();
-    const Traced traced(m, {Operation::read_key});
-    return traced.done(m.take_key());
+    return on_machine([]<typename Traced>(platform::Machine& m, Traced) {
+        const TracedCall<Traced> call(m, {Operation::read_key});
+        return call.done(m.take_key());
+    });
 }
 
 std::uint8_t read_key_flushed() {
-    platform::Machine& m = platform::machine();
-    const Traced traced(m, {Operation::read_key_flushed});
-    m.discard_keys();
-    return traced.done(m.take_key());
+    return on_machine([]<typename Traced>(platform::Machine& m, Traced) {
+        const TracedCall<Traced> call(m, {Operation::read_key_flushed});
+        m.discard_keys();
+        return call.done(m.take_key());
+    });
 }
 
 std::uint8_t read_key_echo() {
-    platform::Machine& m = platform::machine();
-    const Traced traced(m, {Operation::read_key_echo});
-    test_break(m);
-    const std::uint8_t key = m.take_key();
-    if (key == platform::control::ctrl_c) {
-        if (platform::Trace* trace = m.trace(); trace != nullptr) {
-            trace->break_tested(true); // read as the break it is
+    return on_machine([]<typename Traced>(platform::Machine& m, Traced) {
+        const TracedCall<Traced> call(m, {Operation::read_key_echo});
+        test_break<Traced>(m);
+        const std::uint8_t key = m.take_key();
+        if (key == platform::control::ctrl_c) {
+            if constexpr (Traced::value) {
+                m.trace()->break_tested(true); // read as the break it is
+            }
+            call.done(key);
+            m.end_program(platform::break_exit_code);
         }
-        traced.done(key);
-        m.end_program(platform::break_exit_code);
-    }
-    put_char(m, key);
-    return traced.done(key);
+        put_char<Traced>(m, key);
+        return call.done(key);
+    });
 }
 
 } // namespace console

@@ -35,46 +35,41 @@ void write_decimal(std::uint16_t value, std::uint8_t min_digits) {
 } // namespace
 
 void write_digit(std::uint8_t d) {
-    const Traced traced(platform::machine(), {Operation::write_digit, d});
-    write_digit_char(d);
-    traced.done();
+    as_routine({Operation::write_digit, d}, [&] { write_digit_char(d); });
 }
 
 void write_decimal_fixed(std::uint16_t value, std::uint8_t width) {
-    const Traced traced(platform::machine(), {Operation::write_decimal_fixed, value, width});
-    write_decimal(value, width);
-    traced.done();
+    as_routine({Operation::write_decimal_fixed, value, width},
+               [&] { write_decimal(value, width); });
 }
 
 void write_decimal_trimmed(std::uint8_t value) {
-    const Traced traced(platform::machine(), {Operation::write_decimal_trimmed, value});
-    write_decimal(value, 1);
-    traced.done();
+    as_routine({Operation::write_decimal_trimmed, value}, [&] { write_decimal(value, 1); });
 }
 
 void write_hex_byte(std::uint8_t v) {
-    const Traced traced(platform::machine(), {Operation::write_hex_byte, v});
-    write_char(hex_digits[v >> 4]);
-    write_char(hex_digits[v & 0x0F]);
-    write_char('h');
-    traced.done();
+    as_routine({Operation::write_hex_byte, v}, [&] {
+        write_char(hex_digits[v >> 4]);
+        write_char(hex_digits[v & 0x0F]);
+        write_char('h');
+    });
 }
 
 void write_octal_byte(std::uint8_t v) {
-    const Traced traced(platform::machine(), {Operation::write_octal_byte, v});
-    write_digit_char(v >> 6);
-    write_digit_char((v >> 3) & 7);
-    write_digit_char(v & 7);
-    write_char('o');
-    traced.done();
+    as_routine({Operation::write_octal_byte, v}, [&] {
+        write_digit_char(v >> 6);
+        write_digit_char((v >> 3) & 7);
+        write_digit_char(v & 7);
+        write_char('o');
+    });
 }
 
 void write_binary_byte(std::uint8_t v) {
-    const Traced traced(platform::machine(), {Operation::write_binary_byte, v});
-    for (int bit = 7; bit >= 0; --bit) {
-        write_char(((v >> bit) & 1) != 0 ? '1' : '0');
-    }
-    traced.done();
+    as_routine({Operation::write_binary_byte, v}, [&] {
+        for (int bit = 7; bit >= 0; --bit) {
+            write_char(((v >> bit) & 1) != 0 ? '1' : '0');
+        }
+    });
 }
 
 } // namespace console

@@ -7,36 +7,42 @@ namespace console {
 using platform::Operation;
 
 void hide_cursor() {
-    platform::Machine& m = platform::machine();
-    const Traced traced(m, {Operation::hide_cursor});
-    m.page().set_cursor_shape({.start_line = 0, .end_line = 7, .off = true});
-    traced.done();
+    on_machine([]<typename Traced>(platform::Machine& m, Traced) {
+        const TracedCall<Traced> call(m, {Operation::hide_cursor});
+        m.page().set_cursor_shape({.start_line = 0, .end_line = 7, .off = true});
+        call.done();
+    });
 }
 
 void set_cursor(std::uint8_t row, std::uint8_t column) {
-    platform::Machine& m = platform::machine();
-    const Traced traced(m, {Operation::set_cursor, row, column});
-    m.page().set_cursor(row, column);
-    traced.done();
+    on_machine([=]<typename Traced>(platform::Machine& m, Traced) {
+        const TracedCall<Traced> call(m, {Operation::set_cursor, row, column});
+        m.page().set_cursor(row, column);
+        call.done();
+    });
 }
 
 std::uint8_t read_cell() {
-    platform::Machine& m = platform::machine();
-    const Traced traced(m, {Operation::read_cell});
-    return traced.done(m.page().read_cell());
+    return on_machine([]<typename Traced>(platform::Machine& m, Traced) {
+        const TracedCall<Traced> call(m, {Operation::read_cell});
+        return call.done(m.page().read_cell());
+    });
 }
 
 void put_cell(std::uint8_t c) {
-    platform::Machine& m = platform::machine();
-    const Traced traced(m, {Operation::put_cell, c});
-    m.page().put_cell(c);
-    traced.done();
+    on_machine([c]<typename Traced>(platform::Machine& m, Traced) {
+        const TracedCall<Traced> call(m, {Operation::put_cell, c});
+        m.page().put_cell(c);
+        call.done();
+    });
 }
 
 void exit_program(std::uint8_t code) {
     platform::Machine& m = platform::machine();
-    const Traced traced(m, {Operation::exit_program, code});
-    traced.done();
+    if (m.trace() != nullptr) {
+        const TracedCall<Tracing> call(m, {Operation::exit_program, code});
+        call.done();
+    }
     m.end_program(code);
 }
 

@@ -1,38 +1,60 @@
-// An operation's line in the trace, when one is kept; otherwise a test of
-// one pointer.
+// An operation's line in the trace, when one is kept. Each operation's body
+// is a template on Tracing (std::true_type or std::false_type), chosen once
+// per call by on_machine(): untraced, it is the same code as with no trace
+// at all, behind one test of a pointer.
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 #include "../core/machine.hpp"
 #include "../core/trace.hpp"
 
 namespace console {
 
-class Traced {
+using Tracing = std::true_type;
+using NotTracing = std::false_type;
+
+template <typename Body> decltype(auto) on_machine(Body body) {
+    platform::Machine& m = platform::machine();
+    if (m.trace() == nullptr) [[likely]] {
+        return body(m, NotTracing{});
+    }
+    return body(m, Tracing{});
+}
+
+template <typename Traced> class TracedCall {
   public:
-    Traced(platform::Machine& m, const platform::Call& call) : m_(m), trace_(m.trace()) {
-        if (trace_ != nullptr) [[unlikely]] {
-            trace_->begin(call);
+    TracedCall(platform::Machine& m, const platform::Call& call) : m_(m) {
+        if constexpr (Traced::value) {
+            m.trace()->begin(call);
         }
     }
 
     void done() const {
-        if (trace_ != nullptr) [[unlikely]] {
-            trace_->end(m_.page_as_it_is());
+        if constexpr (Traced::value) {
+            m_.trace()->end(m_.page_as_it_is());
         }
     }
 
     std::uint8_t done(std::uint8_t result) const {
-        if (trace_ != nullptr) [[unlikely]] {
-            trace_->end(m_.page_as_it_is(), result);
+        if constexpr (Traced::value) {
+            m_.trace()->end(m_.page_as_it_is(), result);
         }
         return result;
     }
 
   private:
     platform::Machine& m_;
-    platform::Trace* trace_;
 };
+
+// A routine built on the operations: its line heads those of the calls it makes.
+template <typename Body> void as_routine(const platform::Call& call, Body body) {
+    on_machine([&]<typename Traced>(platform::Machine& m, Traced) {
+        const TracedCall<Traced> traced(m, call);
+        body();
+        traced.done();
+    });
+}
 
 } // namespace console
