@@ -1,5 +1,6 @@
 // Costs of the console's hot paths: page operations, the console break test
-// on a terminal, and the bytes a frame sends for one changed cell.
+// on a terminal, a key and a character with and without the trace, and the
+// bytes a frame sends for one changed cell.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -93,6 +94,28 @@ void BM_WriteCharRedirected(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * (1 << 16));
 }
 BENCHMARK(BM_WriteCharRedirected);
+
+// A key and a character through the operations, read_key then write_char,
+// with every key typed ahead and standard output redirected; the run ends
+// when the keys do. Arg 1 keeps the trace of the operations, arg 0 not.
+void BM_KeyAndCharacter(benchmark::State& state) {
+    constexpr std::size_t keys = 1 << 14;
+    console::testing::Script script{.keys = console::testing::keys_ahead(std::string(keys, 'k')),
+                                    .output_redirected = true};
+    script.traced = state.range(0) != 0;
+    for (auto _ : state) {
+        const auto run = console::testing::run(
+            [] {
+                for (;;) {
+                    console::write_char(console::read_key());
+                }
+            },
+            script);
+        benchmark::DoNotOptimize(run.output.size());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(keys));
+}
+BENCHMARK(BM_KeyAndCharacter)->ArgName("traced")->Arg(0)->Arg(1);
 
 // One changed cell per frame: the bytes the terminal receives.
 void BM_FrameWithOneChangedCell(benchmark::State& state) {

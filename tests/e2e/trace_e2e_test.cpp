@@ -1,0 +1,465 @@
+// The trace of the console operations through the built programs: keeping it
+// changes nothing a program does, its file holds it up to the end however the
+// run ends, and a file the trace cannot go to is refused with one message.
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "example_runs.hpp"
+#include "support/child.hpp"
+#include "support/environment.hpp"
+#include "support/pseudo_terminal.hpp"
+#include "terminal_session.hpp"
+#include "testing/scripted_machine.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+using faults::example_runs;
+using faults::ExampleRun;
+
+constexpr std::string_view variable = "CONSOLE_TRACE";
+// Starting under the sanitizers takes longer than any later step.
+constexpr auto startup = 5s;
+// A whole run from a pipe, under the sanitizers too.
+constexpr auto time_limit = 5s;
+// marquee runs until it is interrupted: after so many bytes of its output.
+// Its trace grows by a line for every byte, and more.
+constexpr std::size_t marquee_bytes_before_break = 2000;
+
+std::string file_text(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+std::size_t count(std::string_view text, std::string_view part) {
+    std::size_t found = 0;
+    for (std::size_t at = text.find(part); at != std::string_view::npos;
+         at = text.find(part, at + part.size())) {
+        ++found;
+    }
+    return found;
+}
+
+std::vector<std::string> lines_of(std::string_view text) {
+    std::vector<std::string> lines;
+    for (std::size_t end = text.find('\n'); end != std::string_view::npos; end = text.find('\n')) {
+        lines.emplace_back(text.substr(0, end));
+        text.remove_prefix(end + 1);
+    }
+    if (!text.empty()) {
+        lines.emplace_back(text); // a last line without its end
+    }
+    return lines;
+}
+
+std::string set(std::string_view value) {
+    return std::string(variable) + "=" + std::string(value);
+}
+
+// A fresh folder, removed with what it holds.
+class TempFolder {
+  public:
+    TempFolder() {
+        std::string name = (std::filesystem::temp_directory_path() / "trace_XXXXXX").string();
+        if (::mkdtemp(name.data()) == nullptr) {
+            throw std::runtime_error("cannot make a temporary folder");
+        }
+        path_ = name;
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+
+    [[nodiscard]] const std::filesystem::path& path() const { return path_; }
+
+  private:
+    std::filesystem::path path_;
+};
+
+struct HostRun {
+    bool timed_out = false;
+    int code = -1;
+    int signal = 0;
+    std::string output;
+    std::string error;
+};
+
+// Appends what fd holds now to into (when given); false at its end.
+bool read_available(int fd, std::string* into) {
+    std::array<char, 65536> bytes{};
+    for (;;) {
+        const ssize_t n = ::read(fd, bytes.data(), bytes.size());
+        if (n > 0) {
+            if (into != nullptr) {
+                into->append(bytes.data(), static_cast<std::size_t>(n));
+            }
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else {
+            return n < 0 && errno == EAGAIN;
+        }
+    }
+}
+
+// The example's keys from a pipe, standard output and error to pipes, and
+// terminal its controlling terminal, with the environment changes; marquee
+// gets a SIGINT once it wrote marquee_bytes_before_break bytes. Untraced
+// unless the changes set the variable.
+HostRun run_example(const ExampleRun& example, const test_support::PseudoTerminal& terminal,
+                    const std::vector<std::string>& changes) {
+    std::vector<std::string> environment = test_support::terminal_variables();
+    environment.emplace_back(variable);
+    environment.insert(environment.end(), changes.begin(), changes.end());
+    test_support::Child child({.program = std::vector<std::string>{std::string(example.executable)},
+                               .environment = test_support::environment_with(environment),
+                               .terminal = &terminal,
+                               .input = test_support::Stream::pipe(),
+                               .output = test_support::Stream::pipe(),
+                               .error = test_support::Stream::pipe()});
+    HostRun run;
+    std::string_view keys = example.keys;
+    bool output_open = true;
+    bool error_open = true;
+    bool interrupted = false;
+    int master = terminal.master();
+    const auto deadline = Clock::now() + time_limit;
+    std::optional<test_support::ExitStatus> exit;
+    while (!(exit && !output_open && !error_open)) {
+        if (Clock::now() > deadline) {
+            run.timed_out = true;
+            exit = child.kill();
+            break;
+        }
+        if (example.break_after_writes && !interrupted &&
+            run.output.size() >= marquee_bytes_before_break) {
+            ::kill(child.pid(), SIGINT);
+            interrupted = true;
+        }
+        std::vector<pollfd> watched;
+        if (child.input() >= 0) {
+            watched.push_back({child.input(), POLLOUT, 0});
+        }
+        if (output_open) {
+            watched.push_back({child.output(), POLLIN, 0});
+        }
+        if (error_open) {
+            watched.push_back({child.error(), POLLIN, 0});
+        }
+        if (master >= 0) {
+            watched.push_back({master, POLLIN, 0});
+        }
+        ::poll(watched.data(), watched.size(), 1);
+        for (const pollfd& ready : watched) {
+            if (ready.revents == 0) {
+                continue;
+            }
+            if (ready.fd == child.input()) {
+                const ssize_t n = ::write(ready.fd, keys.data(), keys.size());
+                if (n > 0) {
+                    keys.remove_prefix(static_cast<std::size_t>(n));
+                }
+                if (keys.empty() || (n < 0 && errno != EAGAIN && errno != EINTR)) {
+                    child.close_input();
+                }
+            } else if (ready.fd == child.output()) {
+                output_open = read_available(ready.fd, &run.output);
+            } else if (ready.fd == child.error()) {
+                error_open = read_available(ready.fd, &run.error);
+            } else if (!read_available(master, nullptr)) {
+                master = -1;
+            }
+        }
+        if (!exit) {
+            exit = child.poll_exit();
+        }
+    }
+    run.code = exit->code;
+    run.signal = exit->signal;
+    return run;
+}
+
+std::string refusal_message(std::string_view program, std::string_view path,
+                            std::string_view reason) {
+    return std::string(program) + ": no trace: cannot write to " + std::string(path) + ": " +
+           std::string(reason) + "\n";
+}
+
+const ExampleRun& example_named(std::string_view name) {
+    for (const ExampleRun& example : example_runs) {
+        if (example.name == name) {
+            return example;
+        }
+    }
+    throw std::invalid_argument("no example run of " + std::string(name));
+}
+
+// What is wrong with a trace file's first and last lines; empty when right.
+std::string ends_fault(const std::string& trace, std::string_view program, int code) {
+    const std::string heading = "# console operations of " + std::string(program) + ":";
+    const std::string ended = "ended with return code " + std::to_string(code) + "\n";
+    if (!trace.starts_with(heading)) {
+        return "no heading \"" + heading + "\"";
+    }
+    if (!trace.ends_with(ended) || count(trace, "ended with return code") != 1) {
+        const std::vector<std::string> lines = lines_of(trace);
+        return "not one last line \"" + ended + "\", the last: \"" +
+               (lines.empty() ? "" : lines.back()) + "\"";
+    }
+    return "";
+}
+
+// The trace without its time column, which only a scripted clock repeats.
+std::vector<std::string> untimed(const std::string& trace) {
+    std::vector<std::string> lines = lines_of(trace);
+    for (std::string& line : lines) {
+        if (!line.starts_with("#")) {
+            line.erase(0, line.find_first_not_of(' '));
+            line.erase(0, line.find(' '));
+        }
+    }
+    return lines;
+}
+
+class TracedExample : public testing::TestWithParam<ExampleRun> {};
+
+TEST_P(TracedExample, WritesTheSameAndHoldsTheWholeTrace) {
+    const ExampleRun& example = GetParam();
+    const TempFolder folder;
+    const std::string path = (folder.path() / "trace.txt").string();
+    const test_support::PseudoTerminal terminal(25, 80);
+    const HostRun plain = run_example(example, terminal, {});
+    const HostRun traced = run_example(example, terminal, {set(path)});
+
+    ASSERT_FALSE(plain.timed_out);
+    ASSERT_FALSE(traced.timed_out);
+    EXPECT_EQ(traced.signal, 0);
+    EXPECT_EQ(plain.code, example.return_code);
+    EXPECT_EQ(traced.code, plain.code);
+    EXPECT_EQ(traced.error, plain.error);
+    const std::string trace = file_text(path);
+    EXPECT_EQ(ends_fault(trace, example.name, traced.code), "");
+
+    if (!example.break_after_writes) {
+        EXPECT_EQ(traced.output, plain.output);
+        // Keys from a pipe, output to one: the scripted machine with its
+        // output redirected makes the same operations.
+        console::testing::Script script;
+        script.keys = console::testing::keys(example.keys);
+        script.output_redirected = true;
+        script.program_name = std::string(example.name);
+        script.traced = true;
+        EXPECT_EQ(untimed(trace), untimed(console::testing::run(example.program, script).trace));
+        return;
+    }
+    // The break falls elsewhere in each run of an endless program.
+    ASSERT_GE(plain.output.size(), marquee_bytes_before_break);
+    ASSERT_GE(traced.output.size(), marquee_bytes_before_break);
+    const std::size_t shorter = std::min(plain.output.size(), traced.output.size());
+    EXPECT_EQ(traced.output.substr(0, shorter), plain.output.substr(0, shorter));
+    // Every byte written is on file: a write_char line each, and one more
+    // for the write the break cut.
+    EXPECT_EQ(count(trace, "write_char("), traced.output.size() + 1);
+    EXPECT_EQ(count(trace, "TAKEN"), 1U);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryProgram, TracedExample, testing::ValuesIn(example_runs),
+                         [](const testing::TestParamInfo<ExampleRun>& info) {
+                             return std::string(info.param.name);
+                         });
+
+struct Refusal {
+    std::string_view name;
+    std::string_view program;
+    // The variable's value, given the test's folder and the path of the
+    // program's terminal.
+    std::string (*value)(const std::string& folder, const std::string& terminal);
+    std::string_view reason; // empty: no message at all
+};
+
+void PrintTo(const Refusal& refusal, std::ostream* out) {
+    *out << refusal.name;
+}
+
+const std::array<Refusal, 5> refusals{{
+    {"folder_missing", "fibonacci",
+     [](const std::string& folder, const std::string&) { return folder + "/missing/trace.txt"; },
+     "No such file or directory"},
+    {"a_folder", "average", [](const std::string& folder, const std::string&) { return folder; },
+     "Is a directory"},
+    {"controlling_terminal", "pairsum",
+     [](const std::string&, const std::string&) { return std::string("/dev/tty"); },
+     "it is the terminal the program uses"},
+    {"the_terminals_own_path", "complement",
+     [](const std::string&, const std::string& terminal) { return terminal; },
+     "it is the terminal the program uses"},
+    {"empty", "trail", [](const std::string&, const std::string&) { return std::string(); }, ""},
+}};
+
+// Runs from folder, so that a file the empty variable made would show.
+class WorkingFolder {
+  public:
+    explicit WorkingFolder(const std::filesystem::path& folder)
+        : before_(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    ~WorkingFolder() { std::filesystem::current_path(before_); }
+    WorkingFolder(const WorkingFolder&) = delete;
+    WorkingFolder& operator=(const WorkingFolder&) = delete;
+
+  private:
+    std::filesystem::path before_;
+};
+
+class RefusedTrace : public testing::TestWithParam<Refusal> {};
+
+TEST_P(RefusedTrace, OneMessageAndTheRunUnchanged) {
+    const Refusal& refusal = GetParam();
+    const ExampleRun& example = example_named(refusal.program);
+    const TempFolder folder;
+    const test_support::PseudoTerminal terminal(25, 80);
+    const std::string value = refusal.value(folder.path().string(), ::ptsname(terminal.master()));
+    const HostRun plain = run_example(example, terminal, {});
+    HostRun refused;
+    {
+        const WorkingFolder inside(folder.path());
+        refused = run_example(example, terminal, {set(value)});
+    }
+
+    ASSERT_FALSE(refused.timed_out);
+    EXPECT_EQ(refused.code, plain.code);
+    EXPECT_EQ(refused.output, plain.output);
+    EXPECT_EQ(refused.error,
+              refusal.reason.empty()
+                  ? plain.error
+                  : refusal_message(example.name, value, refusal.reason) + plain.error);
+    EXPECT_TRUE(std::filesystem::is_empty(folder.path())) << "a file was made";
+}
+
+INSTANTIATE_TEST_SUITE_P(Refusals, RefusedTrace, testing::ValuesIn(refusals),
+                         [](const testing::TestParamInfo<Refusal>& info) {
+                             return std::string(info.param.name);
+                         });
+
+e2e::SessionOptions session_of(std::string_view program, std::vector<std::string> env) {
+    e2e::SessionOptions options;
+    options.argv = {std::string(example_named(program).executable)};
+    env.insert(env.begin(), std::string(variable));
+    options.env = std::move(env);
+    return options;
+}
+
+// Each screen of trail's example run, a key typed once the last settled.
+std::vector<std::string> trail_screens(std::vector<std::string> env) {
+    e2e::TerminalSession session(session_of("trail", std::move(env)));
+    std::vector<std::string> screens;
+    if (!session.wait_for_text("*", startup)) {
+        return {"never started\n" + session.screen_text()};
+    }
+    session.settle();
+    screens.push_back(session.screen_text());
+    for (const char key : example_named("trail").keys) {
+        session.type(std::string(1, key));
+        session.settle();
+        screens.push_back(session.screen_text());
+    }
+    const auto status = session.wait_exit();
+    screens.push_back(status ? "return code " + std::to_string(status->code) : "still running");
+    return screens;
+}
+
+TEST(TraceOnTerminal, TrailShowsTheSameScreens) {
+    const TempFolder folder;
+    const std::string path = (folder.path() / "trace.txt").string();
+    const std::vector<std::string> plain = trail_screens({});
+    EXPECT_EQ(plain.back(), "return code 0");
+    EXPECT_EQ(trail_screens({set(path)}), plain);
+    EXPECT_EQ(ends_fault(file_text(path), "trail", 0), "");
+}
+
+struct MarqueeEnd {
+    std::string_view name;
+    void (*end)(e2e::TerminalSession&);
+    int code;
+};
+
+void PrintTo(const MarqueeEnd& end, std::ostream* out) {
+    *out << end.name;
+}
+
+class TracedMarqueeEnd : public testing::TestWithParam<MarqueeEnd> {};
+
+// The trace is on file up to the end when a break or a signal ends the run.
+TEST_P(TracedMarqueeEnd, LeavesTheTraceToItsEnd) {
+    const TempFolder folder;
+    const std::string path = (folder.path() / "trace.txt").string();
+    e2e::TerminalSession session(session_of("marquee", {set(path)}));
+    ASSERT_TRUE(session.wait_for_text("$", startup)) << session.screen_text();
+    session.type("b");
+    ASSERT_TRUE(session.wait_until([&] { return !session.row_text(0).empty(); }))
+        << "the corner shows the mark's column once it runs\n"
+        << session.screen_text();
+    GetParam().end(session);
+    const auto status = session.wait_exit();
+    ASSERT_TRUE(status) << "still running\n" << session.screen_text();
+    EXPECT_EQ(status->code, GetParam().code);
+    EXPECT_EQ(status->signal, 0);
+    EXPECT_EQ(ends_fault(file_text(path), "marquee", GetParam().code), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, TracedMarqueeEnd,
+    testing::Values(
+        MarqueeEnd{"ctrl_c", [](e2e::TerminalSession& session) { session.type("\x03"); },
+                   faults::break_return_code},
+        MarqueeEnd{"sigint", [](e2e::TerminalSession& session) { session.send_signal(SIGINT); },
+                   faults::break_return_code},
+        MarqueeEnd{"sigterm", [](e2e::TerminalSession& session) { session.send_signal(SIGTERM); },
+                   143}),
+    [](const testing::TestParamInfo<MarqueeEnd>& info) { return std::string(info.param.name); });
+
+// Everything the terminal receives from fibonacci's example run, typed key by key.
+std::string fibonacci_on_terminal(std::vector<std::string> env) {
+    e2e::TerminalSession session(session_of("fibonacci", std::move(env)));
+    if (!session.wait_for_text("Inserisci", startup)) {
+        return "never asked\n" + session.screen_text();
+    }
+    session.type("8");
+    if (!session.wait_for_text("press any key...")) {
+        return "never ended its answer\n" + session.screen_text();
+    }
+    session.type("x");
+    const auto status = session.wait_exit();
+    session.settle();
+    return session.received() +
+           (status ? "\nreturn code " + std::to_string(status->code) : "\nstill running");
+}
+
+// Standard error is the terminal here: the message shows on it, the trace not.
+TEST(TraceOnTerminal, TheSessionsOwnTerminalIsRefused) {
+    const std::string plain = fibonacci_on_terminal({});
+    EXPECT_TRUE(plain.ends_with("\nreturn code 0")) << plain;
+    const std::string message =
+        "fibonacci: no trace: cannot write to /dev/tty: it is the terminal the program uses\r\n";
+    EXPECT_EQ(fibonacci_on_terminal({set("/dev/tty")}), message + plain);
+}
+
+} // namespace
