@@ -14,6 +14,14 @@ std::string proc_file(pid_t pid, const std::string& name) {
     return text.str();
 }
 
+// "PID (NAME) STATE ...": the name may hold blanks, the state follows its
+// ')'. 'X' when the process is gone.
+char process_state(pid_t pid) {
+    const std::string stat = proc_file(pid, "stat");
+    const std::size_t name_end = stat.rfind(')');
+    return name_end == std::string::npos || name_end + 2 >= stat.size() ? 'X' : stat[name_end + 2];
+}
+
 } // namespace
 
 std::optional<long> peak_resident_kib(pid_t pid) {
@@ -27,11 +35,12 @@ std::optional<long> peak_resident_kib(pid_t pid) {
 }
 
 bool has_ended(pid_t pid) {
-    // "PID (NAME) STATE ...": the name may hold blanks, the state follows its ')'.
-    const std::string stat = proc_file(pid, "stat");
-    const std::size_t name_end = stat.rfind(')');
-    return name_end == std::string::npos || name_end + 2 >= stat.size() ||
-           stat[name_end + 2] == 'Z' || stat[name_end + 2] == 'X';
+    const char state = process_state(pid);
+    return state == 'Z' || state == 'X';
+}
+
+bool has_stopped(pid_t pid) {
+    return process_state(pid) == 'T';
 }
 
 std::string sleeping_in(pid_t pid) {

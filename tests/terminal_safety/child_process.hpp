@@ -23,6 +23,9 @@ std::optional<long> peak_resident_kib(pid_t pid);
 // The process has ended: a zombie waiting to be reaped, or gone.
 bool has_ended(pid_t pid);
 
+// The process is stopped, as SIGSTOP stops it.
+bool has_stopped(pid_t pid);
+
 // The kernel function the process sleeps in ("" when it runs or cannot be read).
 std::string sleeping_in(pid_t pid);
 

@@ -130,6 +130,7 @@ struct BlockedWrite {
     const char* path;
     bool (*ready)(const e2e::TerminalSession&); // the first screen is up
     const char* keys;                           // then typed, to reach the write
+    bool reader_takes_some; // then the pipe is read empty once: one write more fits
 };
 
 // Its output all goes to the pipe: the terminal shows nothing.
@@ -138,9 +139,11 @@ bool nothing_to_show(const e2e::TerminalSession& /*session*/) {
 }
 
 const BlockedWrite blocked_writes[] = {
-    {"marquee_columns", marquee_path, marquee_mark_at_start, "b"},
-    {"average_first_prompt", average_path, nothing_to_show, ""},
-    {"trail_report", trail_path, trail_obstacles_shown, "z"},
+    {"marquee_columns", marquee_path, marquee_mark_at_start, "b", false},
+    {"average_first_prompt", average_path, nothing_to_show, "", false},
+    {"trail_report", trail_path, trail_obstacles_shown, "z", false},
+    // A write bigger than the room the reader made would block past the keys.
+    {"marquee_columns_after_the_reader_took_some", marquee_path, marquee_mark_at_start, "b", true},
 };
 
 void PrintTo(const BlockedWrite& write, std::ostream* out) {
@@ -162,6 +165,10 @@ TEST_P(CtrlCTypedAtABlockedWrite, EndsWith130AndHandsTheTerminalBack) {
         << session.screen_text();
     session.type(write.keys);
     ASSERT_TRUE(blocked_in_write(session)) << "not seen blocked writing its output";
+    if (write.reader_takes_some) {
+        pipe.drain();
+        ASSERT_TRUE(blocked_in_write(session)) << "not seen blocked writing its output";
+    }
 
     session.type("\x03");
     expect_exit_code(session, 130);
@@ -296,6 +303,15 @@ TEST(LineMode, TextGoesOnBelowWhatTheTerminalShowedAndStaysThere) {
     EXPECT_EQ(session.received().find(enter_alternate_screen), std::string::npos)
         << escaped(session.received());
     EXPECT_TRUE(session.modes_restored());
+}
+
+TEST(LineMode, ALastLineOfOneCharacterStillGetsItsLineBreak) {
+    e2e::SessionOptions options;
+    options.argv = {DRIVER_PATH, "one_character"};
+    e2e::TerminalSession session(options);
+    expect_exit_code(session, 0, startup);
+    EXPECT_EQ(session.row_text(0), "x") << session.screen_text();
+    EXPECT_EQ(session.cursor(), (e2e::Position{1, 0})) << session.screen_text();
 }
 
 TEST(LineMode, OutputToAFileDrawsNothingOnTheTerminal) {
@@ -497,18 +513,73 @@ INSTANTIATE_TEST_SUITE_P(Terms, ShellAfterTrail, ::testing::ValuesIn(shell_termi
 
 // ---- Keys typed after the program's last read ----
 
-TEST(KeysTypedAhead, StayForTheShellAfterTheLastRead) {
-    e2e::TerminalSession session(through_shell(
-        "\"$0\"; IFS= read -r line; printf 'shell got: %s\\n' \"$line\"", fibonacci_path));
-    ASSERT_TRUE(session.wait_for_row(0, fibonacci_prompt, startup)) << session.screen_text();
-    session.type("8xecho LEFTOVER");
-    // Enter once the program has ended: typed while the keyboard was raw, a
-    // CR would stay a CR and end no line for the shell.
+struct ShellAfter {
+    const char* name;
+    const char* path;
+    const char* argument;   // "" for none
+    std::string_view ready; // row 0 once the program waits
+    const char* typed;      // while it runs, all at once
+    const char* then;       // once it has ended
+    const char* line;       // what the next reader of the terminal reads
+};
+
+const ShellAfter shells_after[] = {
+    {"keys_after_the_last_read", fibonacci_path, "", fibonacci_prompt, "8xecho LEFTOVER", "\r",
+     "echo LEFTOVER"},
+    // Each key read is a line written: the output between reads must not
+    // read ahead what the program never takes.
+    {"keys_after_many_reads", DRIVER_PATH, "keys", "ready", "abcdefghij.echo LEFTOVER", "\r",
+     "echo LEFTOVER"},
+    // A break's bounded last write gives the shared terminal back blocking.
+    {"a_line_after_a_break", fibonacci_path, "", fibonacci_prompt, "8\x03", "after the break\r",
+     "after the break"},
+};
+
+void PrintTo(const ShellAfter& shell, std::ostream* out) {
+    *out << shell.name;
+}
+
+class ShellAfterTheProgram : public ::testing::TestWithParam<ShellAfter> {};
+
+TEST_P(ShellAfterTheProgram, ReadsWhatWasTypedForIt) {
+    const ShellAfter& shell = GetParam();
+    e2e::SessionOptions options;
+    options.argv = {"/bin/sh", "-c",
+                    "\"$0\" $1; line=$(head -n 1); printf 'shell got: %s\\n' \"$line\"", shell.path,
+                    shell.argument};
+    e2e::TerminalSession session(options);
+    ASSERT_TRUE(session.wait_for_row(0, shell.ready, startup)) << session.screen_text();
+    session.settle(); // not within the few milliseconds of the program's last look
+    session.type(shell.typed);
+    // Typed while the keyboard was raw, a CR would stay a CR and end no
+    // line for the shell.
     ASSERT_TRUE(session.wait_until([&] { return session.modes_restored(); }))
         << session.screen_text();
-    session.type("\r");
-    EXPECT_TRUE(session.wait_for_text("shell got: echo LEFTOVER")) << session.screen_text();
+    session.settle(); // the next reader waits for its line by then
+    session.type(shell.then);
+    EXPECT_TRUE(session.wait_for_text(std::string("shell got: ") + shell.line))
+        << session.screen_text();
     expect_exit_code(session, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Endings, ShellAfterTheProgram, ::testing::ValuesIn(shells_after),
+                         [](const ::testing::TestParamInfo<ShellAfter>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Keys come from a file in blocks: what was read ahead and never taken goes
+// back, so that the next command on the same file starts where the program
+// stopped.
+TEST(KeysFromAFile, TheNextReaderStartsWhereTheProgramStopped) {
+    const std::string path = unique_temporary_path("keys.in");
+    std::ofstream(path) << "8xLEFTOVER\n";
+    e2e::SessionOptions options;
+    options.argv = {"/bin/sh", "-c", "{ \"$0\"; printf 'next reader got: '; cat; } < \"$1\"",
+                    fibonacci_path, path};
+    e2e::TerminalSession session(options);
+    expect_exit_code(session, 0, startup);
+    EXPECT_TRUE(session.wait_for_text("next reader got: LEFTOVER")) << session.screen_text();
+    ::unlink(path.c_str());
 }
 
 // ---- How long a lone ESC waits for the rest of a sequence ----

@@ -170,6 +170,11 @@ TEST_P(SignalsAndHangUps, EndWithTheirCodeAndHandTheTerminalBack) {
     EXPECT_TRUE(session.modes_restored());
     EXPECT_FALSE(session.alternate_screen()) << session.screen_text();
     EXPECT_TRUE(session.cursor_visible()) << session.screen_text();
+    // The line break after an unfinished line goes out within the bounded
+    // last flush; a crash hands back the modes and the page alone.
+    if (fault.signal != SIGSEGV) {
+        EXPECT_EQ(session.cursor().column, 0) << session.screen_text();
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(ProgramsPhasesFaults, SignalsAndHangUps,
@@ -179,6 +184,35 @@ INSTANTIATE_TEST_SUITE_P(ProgramsPhasesFaults, SignalsAndHangUps,
                              return std::string(std::get<0>(info.param).name) + "_" +
                                     std::get<1>(info.param).name;
                          });
+
+// The shell's Ctrl-Z (SIGTSTP), then fg (SIGCONT): the user's terminal while
+// the program is stopped, then its whole page again, the screen having been
+// the shell's meanwhile.
+TEST(StopAndContinue, HandTheTerminalBackThenRedrawThePage) {
+    if (!process_files_available) {
+        GTEST_SKIP() << "follows the program through /proc, which only Linux has";
+    }
+    e2e::TerminalSession session(started(trail_path));
+    ASSERT_TRUE(session.wait_until([&] { return trail_obstacles_shown(session); }, startup))
+        << session.screen_text();
+
+    session.send_signal(SIGTSTP);
+    ASSERT_TRUE(session.wait_until([&] { return has_stopped(session.pid()); }, end_bound))
+        << "not stopped by SIGTSTP";
+    session.settle();
+    EXPECT_TRUE(session.modes_restored());
+    EXPECT_FALSE(session.alternate_screen()) << session.screen_text();
+    EXPECT_TRUE(session.cursor_visible()) << session.screen_text();
+
+    session.send_signal(SIGCONT);
+    EXPECT_TRUE(session.wait_until([&] {
+        return session.alternate_screen() && trail_obstacles_shown(session);
+    })) << session.screen_text();
+    session.send_signal(SIGTERM);
+    const auto status = session.wait_exit(end_bound);
+    ASSERT_TRUE(status.has_value()) << "still running after SIGTERM";
+    EXPECT_EQ(status->code, 128 + SIGTERM);
+}
 
 } // namespace
 } // namespace terminal_safety

@@ -86,15 +86,22 @@ void final_page() {
     end_after_key();
 }
 
+// A last line of one character, left unfinished.
+void one_character() {
+    write_char('x');
+    exit_program(0);
+}
+
 struct Scenario {
     std::string_view name;
     void (*run)();
 };
 
 constexpr Scenario scenarios[] = {
-    {"teletype", teletype},         {"put_cell", put_cell_at_the_corner},
-    {"hide_cursor", hidden_cursor}, {"keys", keys},
-    {"break", endless_output},      {"final_page", final_page},
+    {"teletype", teletype},           {"put_cell", put_cell_at_the_corner},
+    {"hide_cursor", hidden_cursor},   {"keys", keys},
+    {"break", endless_output},        {"final_page", final_page},
+    {"one_character", one_character},
 };
 
 } // namespace
