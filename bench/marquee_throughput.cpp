@@ -21,8 +21,8 @@
 #include <thread>
 #include <vector>
 
-#include "console/console.hpp"
 #include "console/host.hpp"
+#include "counted_marquee.hpp"
 #include "marquee.hpp"
 #include "support/child.hpp"
 #include "support/environment.hpp"
@@ -39,20 +39,12 @@ constexpr int break_exit_code = 130;
 // Steps finished by the child, in memory shared with it.
 std::atomic<std::uint64_t>* steps_done = nullptr;
 
-// marquee's main routine with a count of its steps; one writer, so a plain
-// store is enough and costs no locked instruction.
+// One writer, so a plain store is enough and costs no locked instruction.
 void counted_marquee() {
-    const std::uint8_t mark_row = 12;
-    std::uint8_t mark_column = 40;
-    console::set_cursor(mark_row, mark_column);
-    console::put_cell('$');
-    console::wait_for_key('b', console::KeyMode::plain);
-    for (;;) {
-        mark_column = marquee::move_mark(mark_row, mark_column);
-        marquee::show_column(mark_column);
+    bench::counted_marquee([] {
         steps_done->store(steps_done->load(std::memory_order_relaxed) + 1,
                           std::memory_order_relaxed);
-    }
+    });
 }
 
 // The child: marquee on the host it was given.

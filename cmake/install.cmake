@@ -6,10 +6,15 @@ include(CMakePackageConfigHelpers)
 
 set(CONSOLE_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/console)
 
-foreach(program IN LISTS CONSOLE_PROGRAMS)
-  install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-  install(FILES ${PROJECT_SOURCE_DIR}/man/${program}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-endforeach()
+if(CONSOLE_HOST STREQUAL "web")
+  # The browser edition: the programs are the site's modules, for any static web server.
+  install(DIRECTORY ${CONSOLE_SITE_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/console-programs/site)
+else()
+  foreach(program IN LISTS CONSOLE_PROGRAMS)
+    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    install(FILES ${PROJECT_SOURCE_DIR}/man/${program}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  endforeach()
+endif()
 
 # The library: headers, archive and the export set console::console.
 target_include_directories(console PUBLIC $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)

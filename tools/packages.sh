@@ -14,6 +14,12 @@ debian_ci=(clang libclang-rt-14-dev libc++-dev libc++abi-dev g++-aarch64-linux-g
            valgrind dpkg-dev file groff-base git debootstrap)
 # The arm64 build's own libraries, through multiarch.
 debian_ci_arm64=(libncurses-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64 libbenchmark-dev:arm64)
+# The browser edition (./run web): emscripten, node for its build steps and
+# the server, GNU Unifont for the glyphs. Its tests: Chromium, and npm for
+# their packages (looked for as a command: some nodejs packages carry it).
+debian_web=(emscripten nodejs unifont)
+debian_web_test=(chromium)
+debian_web_npm=(npm)
 
 fedora_build=(gcc-c++ make cmake pkgconf-pkg-config ncurses-devel)
 fedora_test=(gtest-devel gmock-devel google-benchmark-devel libvterm-devel)

@@ -1,0 +1,167 @@
+// The browser edition's figures, in headless Chromium on this machine:
+//   node figures.mjs BENCH_SITE   (the site with marquee_steps beside it)
+// the site's size; load to the first prompt painted; key-down to the echoed
+// glyph painted; marquee's step rate in the page and the frames painted a
+// second, against the display's own rate; Ctrl-C to the end of its run.
+import { readdirSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { gzipSync } from 'node:zlib';
+import { openProgram, press, startBrowser, strike } from '../../tests/web/browser.mjs';
+
+const directory = process.argv[2];
+if (!directory) {
+  console.error('usage: node figures.mjs BENCH_SITE');
+  process.exit(2);
+}
+const loads = 7;
+const marqueeSeconds = 3;
+const breaks = 7;
+
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+const kib = (bytes) => `${(bytes / 1024).toFixed(1)} KiB`;
+const ms = (value) => `${value.toFixed(1)} ms`;
+
+function siteSize() {
+  let raw = 0;
+  let gzipped = 0;
+  let program = 0;
+  for (const name of readdirSync(directory)) {
+    if (name.startsWith('marquee_steps')) {
+      continue;
+    }
+    const bytes = readFileSync(join(directory, name));
+    raw += bytes.length;
+    gzipped += gzipSync(bytes, { level: 9 }).length;
+    if (name.startsWith('trail.')) {
+      program += bytes.length;
+    }
+  }
+  return { raw, gzipped, program };
+}
+
+// Marks when the text mirror first holds text, and when each row changes
+// after a key-down: the mirror is written in the frame that paints the cells.
+function watchPaints() {
+  window.figures = { firstText: null, keyDown: null, painted: [] };
+  document.addEventListener('keydown', (event) => { window.figures.keyDown = event.timeStamp; }, true);
+  addEventListener('DOMContentLoaded', () => {
+    new MutationObserver(() => {
+      const now = performance.now();
+      const f = window.figures;
+      if (f.firstText === null && document.getElementById('page-text').textContent !== '') {
+        f.firstText = now;
+      }
+      if (f.keyDown !== null) {
+        f.painted.push(now - f.keyDown);
+        f.keyDown = null;
+      }
+    }).observe(document.getElementById('page-text'), { subtree: true, characterData: true, childList: true });
+  });
+}
+
+async function instrumentedPage(session, program) {
+  const page = await session.browser.newPage();
+  await page.evaluateOnNewDocument(watchPaints);
+  await page.goto(`${session.url}#${program}`);
+  await page.waitForFunction(() => window.figures.firstText !== null && window.consolePage.state === 'waiting');
+  return page;
+}
+
+async function loadToPrompt(session) {
+  const times = [];
+  for (let i = 0; i < loads; ++i) {
+    const page = await instrumentedPage(session, 'fibonacci');
+    times.push(await page.evaluate(() => window.figures.firstText));
+    await page.close();
+  }
+  return median(times);
+}
+
+async function keyToGlyph(session) {
+  const page = await instrumentedPage(session, 'average');
+  for (const digit of '75409963584781905266') {
+    await press(page, digit);
+  }
+  const samples = await page.evaluate(() => window.figures.painted);
+  await page.close();
+  return { median: median(samples), worst: Math.max(...samples), count: samples.length };
+}
+
+// requestAnimationFrame's rate on an idle page: the display's.
+function displayRate(page) {
+  return page.evaluate(
+    () =>
+      new Promise((done) => {
+        let frames = 0;
+        const start = performance.now();
+        const count = (t) => (t - start < 1000 ? (++frames, requestAnimationFrame(count)) : done(frames));
+        requestAnimationFrame(count);
+      }),
+  );
+}
+
+// marquee_steps started on an instrumented page, running.
+async function runningMarquee(session) {
+  const page = await instrumentedPage(session, 'fibonacci');
+  const display = await displayRate(page);
+  await page.evaluate(() => window.consolePage.start('marquee_steps'));
+  await page.waitForFunction(() => window.consolePage.state === 'waiting' && window.consolePage.run.module);
+  await strike(page, 'b');
+  await new Promise((done) => setTimeout(done, 500));
+  return { page, display };
+}
+
+async function marquee(session) {
+  const { page, display } = await runningMarquee(session);
+  const sample = () =>
+    page.evaluate(() => ({
+      steps: window.consolePage.run.module._steps(),
+      frames: window.consolePage.screen.framesPainted,
+      at: performance.now(),
+    }));
+  const first = await sample();
+  await new Promise((done) => setTimeout(done, marqueeSeconds * 1000));
+  const last = await sample();
+  const seconds = (last.at - first.at) / 1000;
+  await page.close();
+  return {
+    steps: (last.steps - first.steps) / seconds,
+    frames: (last.frames - first.frames) / seconds,
+    display,
+  };
+}
+
+// Ctrl-C typed while marquee runs, to the status line's end of the run.
+async function breakDelay(session) {
+  const delays = [];
+  for (let i = 0; i < breaks; ++i) {
+    const { page } = await runningMarquee(session);
+    await page.evaluate(() => {
+      const f = window.figures;
+      document.addEventListener('keydown', (event) => { f.breakKey = event.timeStamp; }, true);
+      new MutationObserver(() => {
+        f.ended ??= performance.now() - f.breakKey;
+      }).observe(document.getElementById('status'), { subtree: true, characterData: true, childList: true });
+    });
+    await strike(page, 'c', ['Control']);
+    await page.waitForFunction(() => window.figures.ended !== undefined);
+    delays.push(await page.evaluate(() => window.figures.ended));
+    await page.close();
+  }
+  return { median: median(delays), worst: Math.max(...delays) };
+}
+
+const session = await startBrowser(directory);
+try {
+  const size = siteSize();
+  console.log(`site: ${kib(size.raw)} (${kib(size.gzipped)} gzipped); one program (trail.js + trail.wasm): ${kib(size.program)}`);
+  console.log(`load to the first prompt painted (median of ${loads}): ${ms(await loadToPrompt(session))}`);
+  const key = await keyToGlyph(session);
+  console.log(`key-down to the echoed glyph painted (median of ${key.count}): ${ms(key.median)}, worst ${ms(key.worst)}`);
+  const run = await marquee(session);
+  console.log(`marquee in the page: ${Math.round(run.steps)} steps/s; ${run.frames.toFixed(1)} frames/s painted, the display's rate ${run.display}/s`);
+  const delay = await breakDelay(session);
+  console.log(`marquee: Ctrl-C key-down to the run's end shown (median of ${breaks}): ${ms(delay.median)}, worst ${ms(delay.worst)}`);
+} finally {
+  await session.close();
+}

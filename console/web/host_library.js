@@ -1,0 +1,37 @@
+// The imports the program's module takes from the page. The page passes
+// its side as Module.host when it starts a module (web/console_page.js).
+mergeInto(LibraryManager.library, {
+  console_web_next_event: function (code, codeSize, key, keySize) {
+    const event = Module.host.nextEvent();
+    if (!event) {
+      return -1;
+    }
+    stringToUTF8(event.code, code, codeSize);
+    stringToUTF8(event.key, key, keySize);
+    return (event.shift ? 1 : 0) | (event.ctrl ? 2 : 0) | (event.alt ? 4 : 0);
+  },
+
+  console_web_wait__deps: ['$Asyncify'],
+  console_web_wait: function (timeoutMs) {
+    return Asyncify.handleSleep((wakeUp) => Module.host.waitForEvent(timeoutMs, wakeUp));
+  },
+
+  console_web_yield__deps: ['$Asyncify'],
+  console_web_yield: function () {
+    return Asyncify.handleSleep((wakeUp) => Module.host.yieldToPage(wakeUp));
+  },
+
+  console_web_present: function (cells, row, column, start, end, off) {
+    Module.host.present(HEAPU8.slice(cells, cells + 4000), {
+      row: row, column: column, start: start, end: end, off: off !== 0,
+    });
+  },
+
+  console_web_bell: function () {
+    Module.host.bell();
+  },
+
+  console_web_end: function (code, message) {
+    Module.host.end(code, UTF8ToString(message));
+  },
+});

@@ -1,0 +1,111 @@
+// Keys from the physical keyboard as the PC gave them: trail's quirk keys
+// typed as real key events with their modifiers, pasted text, the page's
+// buttons for keys the browser keeps, a Ctrl-C read at a prompt.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import {
+  codesOf, ended, mirrorRows, openProgram, painted, press, scriptedRun, startBrowser, type,
+} from './browser.mjs';
+
+let session;
+before(async () => {
+  session = await startBrowser();
+});
+after(() => session.close());
+
+async function expectScriptedEnd(page, program, codes) {
+  const { code } = await ended(page);
+  const expected = scriptedRun(program, codes);
+  assert.equal(code, expected.code);
+  assert.deepEqual(await mirrorRows(page), expected.rows);
+}
+
+// Each moves the head once, as the letter does; then z ends the game.
+const quirks = [
+  { name: 'Ctrl-Left moves down', key: 'ArrowLeft', modifiers: ['Control'], scan: 0x73, row: 'Spostamenti in basso : 0001' },
+  { name: 'Ctrl-Home moves up', key: 'Home', modifiers: ['Control'], scan: 0x77, row: 'Spostamenti in alto  : 0001' },
+  { name: 'Ctrl-F4 moves left', key: 'F4', modifiers: ['Control'], scan: 0x61, row: 'Spostamenti a sn.    : 0001' },
+  { name: 'Ctrl-F7 moves right', key: 'F7', modifiers: ['Control'], scan: 0x64, row: 'Spostamenti a dx.    : 0001' },
+];
+
+for (const { name, key, modifiers, scan, row } of quirks) {
+  test(`trail: ${name}`, async () => {
+    const page = await openProgram(session, 'trail');
+    await press(page, key, modifiers);
+    await type(page, 'zx');
+    await expectScriptedEnd(page, 'trail', [0, scan, ...codesOf('zx')]);
+    assert.ok((await mirrorRows(page)).includes(row), row);
+    await page.close();
+  });
+}
+
+test('trail: Alt+3 ends the game as z does', async () => {
+  const page = await openProgram(session, 'trail');
+  await type(page, 'd');
+  await press(page, '3', ['Alt']);
+  await type(page, 'x');
+  await expectScriptedEnd(page, 'trail', [...codesOf('d'), 0, 0x7a, ...codesOf('x')]);
+  await page.close();
+});
+
+test('the page\'s buttons send the keys the browser keeps: Ctrl-F4, Alt+3', async () => {
+  const page = await openProgram(session, 'trail');
+  await page.click('button[data-code="F4"][data-ctrl]');
+  await page.click('button[data-code="Digit3"]');
+  await page.waitForFunction(() => window.consolePage.screen.rowTexts.some((r) => r?.startsWith('GameOver!')));
+  await type(page, 'x');
+  await expectScriptedEnd(page, 'trail', [0, 0x61, 0, 0x7a, ...codesOf('x')]);
+  await page.close();
+});
+
+test('pasted text arrives as keys in order', async () => {
+  const page = await openProgram(session, 'trail');
+  await page.focus('#screen');
+  await page.evaluate(() => {
+    const pasted = new DataTransfer();
+    pasted.setData('text/plain', 'dds\r\nz');
+    document.getElementById('screen').dispatchEvent(
+      new ClipboardEvent('paste', { clipboardData: pasted, bubbles: true, cancelable: true }),
+    );
+  });
+  await page.waitForFunction(() => window.consolePage.screen.rowTexts.some((r) => r?.startsWith('GameOver!')));
+  await painted(page);
+  await type(page, 'x');
+  // Enter is a key trail ignores; the rest move, then z ends.
+  await expectScriptedEnd(page, 'trail', codesOf('dds\rzx'));
+  await page.close();
+});
+
+test('fibonacci: a Ctrl-C typed while it waits is read as 3 and refused, no break', async () => {
+  const page = await openProgram(session, 'fibonacci');
+  await press(page, 'c', ['Control']);
+  await type(page, '9x');
+  await expectScriptedEnd(page, 'fibonacci', [3, ...codesOf('9x')]);
+  assert.equal((await mirrorRows(page))[1], 'R = 34');
+  await page.close();
+});
+
+test('a touch screen\'s keyboard types through the hidden text area, a composition at its end', async () => {
+  const page = await openProgram(session, 'fibonacci');
+  await page.focus('#touch-keys');
+  const typeOnScreen = (text) =>
+    page.evaluate((text) => {
+      const area = document.getElementById('touch-keys');
+      area.value = text;
+      area.dispatchEvent(new InputEvent('input', { inputType: 'insertText', data: text }));
+    }, text);
+  await typeOnScreen('8');
+  await page.waitForFunction(() => window.consolePage.screen.rowTexts[1] === 'R = 21');
+  // A keyboard that composes gives its text when the composition ends.
+  await page.evaluate(() => {
+    const area = document.getElementById('touch-keys');
+    area.value = 'x';
+    area.dispatchEvent(new InputEvent('input', { inputType: 'insertCompositionText', data: 'x', isComposing: true }));
+  });
+  assert.equal(await page.evaluate(() => window.consolePage.state), 'waiting');
+  await page.evaluate(() =>
+    document.getElementById('touch-keys').dispatchEvent(new CompositionEvent('compositionend', { data: 'x' })),
+  );
+  await expectScriptedEnd(page, 'fibonacci', codesOf('8x'));
+  await page.close();
+});
