@@ -32,3 +32,7 @@ else()
 endif()
 
 include(CPack)
+
+if(WIN32)
+  include(${CMAKE_CURRENT_LIST_DIR}/windows_zip.cmake)
+endif()

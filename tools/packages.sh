@@ -20,6 +20,9 @@ debian_ci_arm64=(libncurses-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64 libb
 debian_web=(emscripten nodejs unifont)
 debian_web_test=(chromium)
 debian_web_npm=(npm)
+# The Windows edition (./run windows): the mingw-w64 cross compiler, Wine to
+# run its tests, and GoogleTest's sources to build them with it.
+debian_windows=(g++-mingw-w64-x86-64-posix wine wine64 googletest)
 
 fedora_build=(gcc-c++ make cmake pkgconf-pkg-config ncurses-devel)
 fedora_test=(gtest-devel gmock-devel google-benchmark-devel libvterm-devel)

@@ -1,0 +1,214 @@
+// The real machine on Windows: the shared policy over this host's I/O, the
+// page shown in the console's own screen buffer, keys from the console's
+// key events or from redirected standard input, standard output as the
+// console or as exact bytes.
+#include <fcntl.h>
+#include <io.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "console/host.hpp"
+#include "console_events.hpp"
+#include "console_keyboard.hpp"
+#include "console_modes.hpp"
+#include "console_page.hpp"
+#include "core/command_line.hpp"
+#include "core/host_policy.hpp"
+#include "core/line_mode.hpp"
+#include "core/machine.hpp"
+#include "standard_output.hpp"
+#include "stream_keyboard.hpp"
+#include "win32.hpp"
+
+namespace console::platform {
+
+namespace {
+
+// The Windows host's I/O under the shared policy.
+class WindowsIo {
+  public:
+    WindowsIo()
+        : input_(GetStdHandle(STD_INPUT_HANDLE)), output_handle_(GetStdHandle(STD_OUTPUT_HANDLE)),
+          modes_(input_, output_handle_), keyboard_(keyboard_for(input_, modes_)),
+          output_(output_handle_) {}
+
+    // The machine whose page the console's window starts it as.
+    void serve(Machine& machine) { machine_ = &machine; }
+
+    // ---- keyboard: the console's or the stream's ----
+    [[nodiscard]] bool has_key() const {
+        return std::visit([](const auto& keys) { return keys.has_key(); }, keyboard_);
+    }
+    std::uint8_t take() {
+        return std::visit([](auto& keys) { return keys.take(); }, keyboard_);
+    }
+    Fill fill(int timeout_ms) {
+        return std::visit([&](auto& keys) { return keys.fill(timeout_ms); }, keyboard_);
+    }
+    [[nodiscard]] bool sequence_begun() const {
+        return std::visit([](const auto& keys) { return keys.sequence_begun(); }, keyboard_);
+    }
+    [[nodiscard]] int escape_timeout_ms() const {
+        return std::visit([](const auto& keys) { return keys.escape_timeout_ms(); }, keyboard_);
+    }
+    void expire() {
+        std::visit([](auto& keys) { keys.expire(); }, keyboard_);
+    }
+    void poll_terminal() {
+        std::visit([](auto& keys) { keys.poll_terminal(); }, keyboard_);
+    }
+    [[nodiscard]] bool ctrl_c_waiting() const {
+        return std::visit([](const auto& keys) { return keys.ctrl_c_waiting(); }, keyboard_);
+    }
+    void discard() {
+        std::visit([](auto& keys) { keys.discard(); }, keyboard_);
+    }
+    void return_unread() const {
+        std::visit([](const auto& keys) { keys.return_unread(); }, keyboard_);
+    }
+
+    // ---- output ----
+    [[nodiscard]] bool output_full() const { return output_.full(); }
+    [[nodiscard]] bool output_empty() const { return output_.empty(); }
+    void append_output(std::uint8_t c) { output_.append(c); }
+    int flush_output() { return output_.flush(); }
+    int flush_output_within(int timeout_ms) { return output_.flush_within(timeout_ms); }
+
+    // ---- the console ----
+    // Line mode's bytes need a console that takes terminal sequences
+    // (Windows 10 on); an older one gets the bytes as written.
+    [[nodiscard]] std::optional<LineTerminal> line_terminal() const {
+        if (!modes_.output_takes_sequences()) {
+            return std::nullopt;
+        }
+        return LineTerminal{.utf8 = true, .newline_returns = false};
+    }
+
+    // Line mode's text goes into the console's flow first.
+    [[nodiscard]] static bool page_from_start() { return false; }
+
+    void take_terminal(const std::function<bool()>& ending) {
+        console_events::install(&hand_back_from_event);
+        modes_.enter();
+        output_.watch(ending);
+    }
+
+    // The page goes where standard output is a console, else onto the
+    // console the keys come from.
+    Shown open_display() {
+        if (modes_.output_is_console()) {
+            page_.emplace(output_handle_);
+        } else if (modes_.input_is_console()) {
+            display_handle_ =
+                CreateFileW(L"CONOUT$", GENERIC_READ | GENERIC_WRITE,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
+            page_.emplace(display_handle_);
+        }
+        // The policy is at its first screen operation: the page is free to fill.
+        if (!page_ || !page_->open(machine_->page())) {
+            page_.reset();
+            return Shown::nowhere;
+        }
+        return modes_.output_is_console() ? Shown::on_the_output : Shown::elsewhere;
+    }
+
+    void present(const Page& page) { page_->present(page); }
+    void ring_bell() const { page_->ring_bell(); }
+    void close_display(const Page& page) const { page_->close(page); }
+    [[nodiscard]] static bool display_has_own_screen() { return false; }
+    static void leave_page_text(const Page& /*page*/) {}
+
+    void hand_back_modes() const noexcept { modes_.restore(); }
+
+    // ---- console events, clock, the end ----
+    [[nodiscard]] static bool interrupted() { return console_events::interrupted(); }
+    [[nodiscard]] static int termination() { return console_events::termination(); }
+    [[nodiscard]] std::int64_t now_ms() const {
+        LARGE_INTEGER now{};
+        QueryPerformanceCounter(&now);
+        return now.QuadPart / ticks_per_ms_;
+    }
+
+    [[noreturn]] static void exit(std::uint8_t code, const std::string& message) {
+        DWORD written = 0;
+        WriteFile(GetStdHandle(STD_ERROR_HANDLE), message.data(),
+                  static_cast<DWORD>(message.size()), &written, nullptr);
+        std::_Exit(code); // no static destructors: the machine is one of them
+    }
+
+  private:
+    using Keyboard = std::variant<ConsoleKeyboard, StreamKeyboard>;
+
+    static Keyboard keyboard_for(HANDLE input, const ConsoleModes& modes) {
+        if (modes.input_is_console()) {
+            return Keyboard(std::in_place_type<ConsoleKeyboard>, input,
+                            console_events::wake_event());
+        }
+        return Keyboard(std::in_place_type<StreamKeyboard>, input);
+    }
+
+    static std::int64_t ticks_per_ms() {
+        LARGE_INTEGER frequency{};
+        QueryPerformanceFrequency(&frequency);
+        return std::max<std::int64_t>(frequency.QuadPart / 1000, 1);
+    }
+
+    static void hand_back_from_event() noexcept;
+
+    HANDLE input_;
+    HANDLE output_handle_;
+    HANDLE display_handle_ = INVALID_HANDLE_VALUE;
+    ConsoleModes modes_;
+    Keyboard keyboard_;
+    StandardOutput output_;
+    std::optional<ConsolePage> page_;
+    Machine* machine_ = nullptr;
+    std::int64_t ticks_per_ms_ = ticks_per_ms();
+};
+
+WindowsIo* host = nullptr;
+
+void WindowsIo::hand_back_from_event() noexcept {
+    if (host != nullptr) {
+        host->hand_back_modes();
+    }
+}
+
+using HostMachine = HostPolicy<WindowsIo>;
+
+} // namespace
+
+} // namespace console::platform
+
+namespace console {
+
+void run_on_host(std::string_view program_name, void (*program)()) {
+    static platform::WindowsIo io;
+    static platform::HostMachine machine(program_name, io);
+    platform::host = &io;
+    io.serve(machine);
+    platform::install(&machine);
+    machine.start();
+    program();
+    machine.end_program(0); // a program that returns ends as one that exits with 0
+}
+
+void run_on_host(std::string_view program_name, void (*program)(),
+                 const CommandLine& command_line) {
+    // The answers' bytes as written, as every other output's: no CR added.
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+    if (const auto code = platform::answer_command_line(program_name, command_line)) {
+        std::exit(*code);
+    }
+    run_on_host(program_name, program);
+}
+
+} // namespace console

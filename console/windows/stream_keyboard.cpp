@@ -1,0 +1,39 @@
+#include "stream_keyboard.hpp"
+
+namespace console::platform {
+
+Fill StreamKeyboard::fill(int timeout_ms) {
+    if (has_key()) {
+        return Fill::bytes;
+    }
+    if (timeout_ms == 0 && pipe_) {
+        DWORD waiting = 0;
+        if (PeekNamedPipe(input_, nullptr, 0, nullptr, &waiting, nullptr) && waiting == 0) {
+            return Fill::timed_out;
+        }
+        // A pipe whose writer is gone has its end of input read below.
+    }
+    DWORD read = 0;
+    const bool done = ReadFile(input_, bytes_.data(), bytes_.size(), &read, nullptr) != FALSE;
+    next_ = 0;
+    end_ = read;
+    if (read > 0) {
+        return Fill::bytes;
+    }
+    if (!done && GetLastError() == ERROR_OPERATION_ABORTED) {
+        return Fill::woken;
+    }
+    // Nothing read is the end, as the C runtime's read() takes it: of the
+    // file, of the pipe's writers, or of a handle that was never open.
+    return Fill::ended;
+}
+
+void StreamKeyboard::return_unread() const {
+    if (next_ < end_ && GetFileType(input_) == FILE_TYPE_DISK) {
+        LARGE_INTEGER back{};
+        back.QuadPart = -static_cast<LONGLONG>(end_ - next_);
+        SetFilePointerEx(input_, back, nullptr, FILE_CURRENT);
+    }
+}
+
+} // namespace console::platform

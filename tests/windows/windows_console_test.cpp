@@ -1,0 +1,212 @@
+// The Windows programs on the console, under Wine in a pseudo-terminal whose
+// screen is read back: Wine's console draws its screen buffer there. Line
+// mode's text, trail's marks and report where the PC puts them, the quirk
+// keys, the break, and the result left on the screen.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+
+#include "example_runs.hpp"
+#include "obstacles.hpp"
+#include "terminal_session.hpp"
+#include "wine.hpp"
+
+namespace {
+
+using namespace windows_tests;
+using namespace std::chrono_literals;
+
+using trail_test::Cell;
+using trail_test::obstacles;
+
+// Wine starts slower than the programs it runs.
+constexpr auto start_limit = 20s;
+
+class OnTheConsole : public UnderWine<> {
+  protected:
+    static e2e::SessionOptions under_wine_on_terminal(std::vector<std::string> argv) {
+        e2e::SessionOptions options;
+        options.argv = under_wine(argv);
+        return options;
+    }
+
+    static char cell(const e2e::TerminalSession& session, int row, int column) {
+        const std::string text = session.row_text(row);
+        return column < static_cast<int>(text.size()) ? text[column] : ' ';
+    }
+
+    // fibonacci's prompt is shown and waits for a key. Wine's console takes
+    // the terminal's modes once the program waits: a key typed before then
+    // would be echoed by the terminal too.
+    static bool at_the_prompt(e2e::TerminalSession& session) {
+        if (!session.wait_for_text("Inserisci un numero compreso tra 3 e 9:", start_limit)) {
+            return false;
+        }
+        session.settle(300ms);
+        return true;
+    }
+
+    // The first row that starts with text, or -1.
+    static int row_of(const e2e::TerminalSession& session, std::string_view text) {
+        for (int row = 0; row < 25; ++row) {
+            if (session.row_text(row).starts_with(text)) {
+                return row;
+            }
+        }
+        return -1;
+    }
+
+    template <std::size_t count>
+    static bool all_marked(const e2e::TerminalSession& session,
+                           const std::array<Cell, count>& cells) {
+        for (const Cell& c : cells) {
+            if (cell(session, c.row, c.column) != '*') {
+                return false;
+            }
+        }
+        return true;
+    }
+};
+
+TEST_F(OnTheConsole, FibonacciWritesItsLinesIntoTheConsolesFlow) {
+    e2e::TerminalSession session(under_wine_on_terminal({FIBONACCI_PATH}));
+    ASSERT_TRUE(at_the_prompt(session)) << session.screen_text();
+    session.type("8");
+    ASSERT_TRUE(session.wait_for_text("press any key...")) << session.screen_text();
+    session.type("x");
+    const auto status = session.wait_exit(10s);
+    ASSERT_TRUE(status.has_value()) << session.screen_text();
+    EXPECT_EQ(status->code, 0);
+    EXPECT_EQ(session.row_text(0), "Inserisci un numero compreso tra 3 e 9: 8");
+    EXPECT_EQ(session.row_text(1), "R = 21");
+    EXPECT_EQ(session.row_text(2), "press any key...x");
+}
+
+// A character the keyboard's layout makes comes as its CP437 code: the
+// box-drawing glyph is B8h, the digit 8 with bit 7 set, which the prompt takes.
+TEST_F(OnTheConsole, ATypedCharacterComesAsItsCp437Code) {
+    e2e::TerminalSession session(under_wine_on_terminal({FIBONACCI_PATH}));
+    ASSERT_TRUE(at_the_prompt(session)) << session.screen_text();
+    session.type("\u2555");
+    ASSERT_TRUE(session.wait_for_row(1, "R = 21")) << session.screen_text();
+    EXPECT_EQ(session.row_text(0), "Inserisci un numero compreso tra 3 e 9: 8");
+}
+
+TEST_F(OnTheConsole, TrailsMarksAndReportLandWhereThePcPutsThem) {
+    e2e::TerminalSession session(under_wine_on_terminal({TRAIL_PATH}));
+    ASSERT_TRUE(session.wait_until([&] { return all_marked(session, obstacles); }, start_limit))
+        << session.screen_text();
+    session.type("dds");
+    const std::array<Cell, 3> trail{{{12, 41}, {12, 42}, {13, 42}}};
+    ASSERT_TRUE(session.wait_until([&] { return all_marked(session, trail); }))
+        << session.screen_text();
+    EXPECT_EQ(cell(session, 12, 40), ' ');
+
+    session.type("z");
+    ASSERT_TRUE(session.wait_for_text("press any key...")) << session.screen_text();
+    session.settle();
+    EXPECT_EQ(session.row_text(14), "GameOver!");
+    EXPECT_EQ(session.row_text(15), "Spostamenti a sn.    : 0000");
+    EXPECT_EQ(session.row_text(16), "Spostamenti a dx.    : 0002");
+    EXPECT_EQ(session.row_text(17), "Spostamenti in alto  : 0000");
+    EXPECT_EQ(session.row_text(18), "Spostamenti in basso : 0001");
+    EXPECT_EQ(session.row_text(19).substr(0, 27), "Spostamenti totali   : 0003");
+    EXPECT_EQ(cell(session, 19, 66), '*'); // the obstacle sharing the row stays
+    EXPECT_EQ(session.row_text(20), "press any key...");
+
+    session.type("x");
+    const auto status = session.wait_exit(10s);
+    ASSERT_TRUE(status.has_value()) << session.screen_text();
+    EXPECT_EQ(status->code, 0);
+    // The page is the console's own: the result stays on it, whether or not
+    // the line below it for the shell scrolled it up (Wine's console draws
+    // its last change or not).
+    const int report = row_of(session, "GameOver!");
+    ASSERT_GE(report, 13) << session.screen_text();
+    EXPECT_EQ(cell(session, report - 2, 41), '*') << session.screen_text();
+    EXPECT_EQ(cell(session, report - 2, 42), '*');
+    EXPECT_EQ(cell(session, report - 1, 42), '*');
+    EXPECT_EQ(row_of(session, "press any key...x"), report + 6);
+    EXPECT_TRUE(session.cursor_visible());
+}
+
+// What Wine's cmd runs in one console: the console's state, then a mark at
+// row 12, column 41 beside trail's starting cell, then trail, then the
+// console's state again.
+std::string trail_between_states() {
+    std::string line = windows_path(CONSOLE_STATE_PATH);
+    for (int row = 1; row < 12; ++row) {
+        line += "&echo.";
+    }
+    line += "&echo " + std::string(41, ' ') + "*";
+    return line + "&" + windows_path(TRAIL_PATH) + "&" + windows_path(CONSOLE_STATE_PATH);
+}
+
+TEST_F(OnTheConsole, TrailsPageIsWhatTheConsoleShows) {
+    e2e::TerminalSession session(under_wine_on_terminal({"cmd", "/c", trail_between_states()}));
+    ASSERT_TRUE(session.wait_until([&] { return all_marked(session, obstacles); }, start_limit))
+        << session.screen_text();
+    // The obstacles land over the text, which stays beside them.
+    const std::string state = session.row_text(0);
+    ASSERT_EQ(state.substr(0, 10), "* console:") << session.screen_text();
+    EXPECT_EQ(state.size(), 80U);
+    EXPECT_EQ(state.back(), '*');
+    // The mark already on the screen ends the game at the first move into it.
+    session.type("d");
+    ASSERT_TRUE(session.wait_for_text("press any key...")) << session.screen_text();
+    EXPECT_EQ(session.row_text(13), "GameOver!");
+    EXPECT_EQ(session.row_text(15), "Spostamenti a dx.    : 0001");
+
+    // The console's state after trail is the one before: the text that the
+    // obstacles left of the first.
+    session.type("x");
+    std::string state_after = "  console:" + state.substr(10, 69); // up to the obstacle at 79
+    state_after.erase(state_after.find_last_not_of(' ') + 1);
+    ASSERT_TRUE(session.wait_for_text(state_after)) << session.screen_text();
+    const auto status = session.wait_exit(10s);
+    ASSERT_TRUE(status.has_value()) << session.screen_text();
+    EXPECT_EQ(status->code, 0);
+    // On a line of its own below the result, which stays.
+    const int result = row_of(session, "press any key...x");
+    ASSERT_GE(result, 0) << session.screen_text();
+    EXPECT_GT(row_of(session, state_after), result) << session.screen_text();
+}
+
+// trail's quirks: Ctrl-Left moves down, Ctrl-Home up, Ctrl-F4 left, Ctrl-F7
+// right, Alt+3 ends the game.
+TEST_F(OnTheConsole, TrailsQuirkKeysHold) {
+    e2e::TerminalSession session(under_wine_on_terminal({TRAIL_PATH}));
+    ASSERT_TRUE(session.wait_until([&] { return all_marked(session, obstacles); }, start_limit))
+        << session.screen_text();
+    session.type("\x1b[1;5D");  // Ctrl-Left: down
+    session.type("\x1b[1;5S");  // Ctrl-F4: left
+    session.type("\x1b[1;5H");  // Ctrl-Home: up
+    session.type("\x1b[1;5H");  // Ctrl-Home: up
+    session.type("\x1b[18;5~"); // Ctrl-F7: right
+    const std::array<Cell, 5> trail{{{13, 40}, {13, 39}, {12, 39}, {11, 39}, {11, 40}}};
+    ASSERT_TRUE(session.wait_until([&] { return all_marked(session, trail); }))
+        << session.screen_text();
+    session.type("\x1b"
+                 "3"); // Alt+3: the end
+    ASSERT_TRUE(session.wait_for_text("press any key...")) << session.screen_text();
+    EXPECT_TRUE(session.wait_for_text("Spostamenti totali   : 0005")) << session.screen_text();
+}
+
+// A Ctrl-C typed is a key on a Windows console and a console event under
+// Wine: either way marquee ends with 130, its column counter on the screen.
+TEST_F(OnTheConsole, MarqueeRunsUntilCtrlCThenEndsWith130) {
+    e2e::TerminalSession session(under_wine_on_terminal({MARQUEE_PATH}));
+    ASSERT_TRUE(session.wait_until([&] { return cell(session, 12, 40) == '$'; }, start_limit))
+        << session.screen_text();
+    session.type("b");
+    ASSERT_TRUE(session.wait_until([&] { return cell(session, 12, 40) != '$'; }))
+        << session.screen_text();
+    session.type("\x03");
+    const auto status = session.wait_exit(10s);
+    ASSERT_TRUE(status.has_value()) << session.screen_text();
+    EXPECT_EQ(status->code, 130);
+    EXPECT_TRUE(session.cursor_visible());
+}
+
+} // namespace

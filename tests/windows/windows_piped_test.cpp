@@ -1,0 +1,144 @@
+// The Windows programs under Wine with standard input and output piped: each
+// example run, input that ends after any key, output that cannot be
+// written and the command line, byte for byte as this build's programs.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <string>
+
+#include "end_of_input_cuts.hpp"
+#include "support/child.hpp"
+#include "wine.hpp"
+
+namespace {
+
+using namespace windows_tests;
+using faults::Cut;
+using test_support::RunResult;
+using test_support::Stream;
+
+void expect_same_run(const RunResult& windows, const RunResult& linux) {
+    ASSERT_FALSE(windows.timed_out);
+    ASSERT_FALSE(linux.timed_out);
+    EXPECT_EQ(windows.output, linux.output);
+    EXPECT_EQ(windows.error, linux.error);
+    EXPECT_EQ(windows.exit.code, linux.exit.code);
+}
+
+// Every cut of every example run, and each whole run but marquee's, which
+// only a break ends.
+class PipedKeys : public UnderWine<testing::TestWithParam<Cut>> {};
+
+TEST_P(PipedKeys, GiveTheLinuxBuildsBytesAndReturnCode) {
+    const auto& [example, kept] = GetParam();
+    const std::string_view keys = example->keys.substr(0, kept);
+    const RunResult windows = run(under_wine(example->executable), keys);
+    expect_same_run(windows, run(native(example->executable), keys));
+    if (kept == example->keys.size()) {
+        EXPECT_EQ(windows.exit.code, 0);
+    } else {
+        EXPECT_EQ(windows.error, faults::input_ended(*example));
+        EXPECT_EQ(windows.exit.code, 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryExampleAfterEveryKey, PipedKeys,
+                         testing::ValuesIn(faults::every_cut(true)), faults::cut_name);
+
+TEST(PipedFibonacci, WritesTheExamplesBytes) {
+    const RunResult windows = run(under_wine(FIBONACCI_PATH), "8x");
+    EXPECT_EQ(windows.output,
+              "Inserisci un numero compreso tra 3 e 9: 8\r\nR = 21\n\rpress any key...x");
+    EXPECT_EQ(windows.exit.code, 0);
+}
+
+// Streams that fail from the start: output that cannot be written, input
+// closed.
+struct StreamFault {
+    const char* name;
+    Stream output;
+    Stream input;
+};
+
+class FailingStreams : public UnderWine<testing::TestWithParam<StreamFault>> {};
+
+TEST_P(FailingStreams, AreReportedAsOnLinux) {
+    const StreamFault& fault = GetParam();
+    for (const faults::ExampleRun& example : faults::example_runs) {
+        SCOPED_TRACE(example.name);
+        const RunResult windows =
+            run(under_wine(example.executable), "", fault.output, fault.input);
+        expect_same_run(windows, run(native(example.executable), "", fault.output, fault.input));
+        EXPECT_EQ(windows.exit.code, 1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FromTheStart, FailingStreams,
+    testing::Values(StreamFault{"closed_pipe", Stream::broken_pipe(), Stream::pipe()},
+                    StreamFault{"full_device", Stream::full_device(), Stream::pipe()},
+                    StreamFault{"closed_output", Stream::closed(), Stream::pipe()},
+                    StreamFault{"closed_input", Stream::pipe(), Stream::closed()}),
+    [](const testing::TestParamInfo<StreamFault>& info) { return std::string(info.param.name); });
+
+class CommandLine : public UnderWine<> {};
+
+TEST_F(CommandLine, IsAnsweredAsOnLinux) {
+    for (const char* argument : {"--help", "--version", "-x"}) {
+        for (const faults::ExampleRun& example : faults::example_runs) {
+            SCOPED_TRACE(std::string(example.name) + " " + argument);
+            auto windows = under_wine(example.executable);
+            auto linux = native(example.executable);
+            windows.emplace_back(argument);
+            linux.emplace_back(argument);
+            expect_same_run(run(windows, ""), run(linux, ""));
+        }
+    }
+}
+
+// marquee runs until a break: one sent to Wine, which passes it to the
+// program as the console's Ctrl-C event.
+class MarqueeBreak : public UnderWine<> {};
+
+TEST_F(MarqueeBreak, EndsWith130AfterTheSameBytes) {
+    test_support::Child child({.program = under_wine(MARQUEE_PATH),
+                               .input = Stream::pipe(),
+                               .output = Stream::pipe(),
+                               .error = Stream::pipe()});
+    ASSERT_EQ(write(child.input(), "b", 1), 1);
+    std::string output;
+    // Reads what comes within the time limit; false at the end of output.
+    const auto read_more = [&] {
+        pollfd ready{child.output(), POLLIN, 0};
+        if (poll(&ready, 1, static_cast<int>(time_limit.count() * 1000)) <= 0) {
+            ADD_FAILURE() << "no output for " << time_limit.count() << " s";
+            return false;
+        }
+        char block[4096];
+        const ssize_t n = read(child.output(), block, sizeof block);
+        output.append(block, static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+        return n > 0;
+    };
+    constexpr std::size_t enough = 4000; // the mark's whole row, many times
+    while (output.size() < enough) {
+        ASSERT_TRUE(read_more()) << output;
+    }
+    kill(child.pid(), SIGINT);
+    // Read to the end: what the program wrote before it saw the break.
+    while (read_more()) {
+    }
+    const auto status = child.wait_exit(time_limit);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(status->code, 130);
+
+    console::testing::Script script;
+    script.keys = console::testing::keys("b");
+    script.break_after_writes = output.size();
+    const console::testing::Run linux = console::testing::run(marquee::run, script);
+    EXPECT_EQ(output, linux.output);
+}
+
+} // namespace

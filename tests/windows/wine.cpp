@@ -1,0 +1,59 @@
+#include "wine.hpp"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "example_runs.hpp"
+
+namespace windows_tests {
+
+std::string missing() {
+    if (!WINE_FOUND) {
+        return "no wine on this machine (./run windows installs it)";
+    }
+    for (const faults::ExampleRun& example : faults::example_runs) {
+        if (!std::filesystem::exists(example.executable)) {
+            return std::string(example.executable) + " is not built (./run windows builds it)";
+        }
+    }
+    if (!std::filesystem::exists(CONSOLE_STATE_PATH)) {
+        return CONSOLE_STATE_PATH " is not built (./run test-windows builds it)";
+    }
+    return {};
+}
+
+bool required() {
+    return std::getenv("CONSOLE_WINDOWS_REQUIRED") != nullptr;
+}
+
+std::vector<std::string> under_wine(std::string_view windows_path) {
+    return under_wine(std::vector<std::string>{std::string(windows_path)});
+}
+
+std::vector<std::string> under_wine(std::vector<std::string> argv) {
+    argv.insert(argv.begin(), {WINE_RUN, WINE_PREFIX});
+    return argv;
+}
+
+std::string windows_path(std::string_view path) {
+    std::string windows = "Z:" + std::string(path); // Wine's drive for the whole file system
+    std::replace(windows.begin(), windows.end(), '/', '\\');
+    return windows;
+}
+
+std::vector<std::string> native(std::string_view windows_path) {
+    const std::filesystem::path path(windows_path);
+    return {(std::filesystem::path(NATIVE_BIN_DIR) / path.stem()).string()};
+}
+
+test_support::RunResult run(std::vector<std::string> argv, std::string_view keys,
+                            test_support::Stream output, test_support::Stream input) {
+    return test_support::run_to_end({.program = std::move(argv),
+                                     .input = std::move(input),
+                                     .output = std::move(output),
+                                     .error = test_support::Stream::pipe()},
+                                    keys, time_limit);
+}
+
+} // namespace windows_tests
