@@ -14,11 +14,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 
 #include "coarse_clock.hpp"
 #include "console/host.hpp"
 #include "core/command_line.hpp"
+#include "core/either_keyboard.hpp"
 #include "core/host_policy.hpp"
 #include "core/line_mode.hpp"
 #include "core/machine.hpp"
@@ -77,46 +77,14 @@ int escape_timeout_from_environment() {
 // The POSIX host's I/O under the shared policy: the keyboard on standard
 // input, standard output, the terminal and its modes, the display, signals
 // and the coarse clock.
-class PosixIo {
+class PosixIo : public EitherKeyboard<TerminalKeyboard, StreamKeyboard> {
   public:
     PosixIo()
-        : input_modes_(STDIN_FILENO, TerminalUse::keyboard), keyboard_(keyboard_for(input_modes_)),
-          output_(STDOUT_FILENO) {}
+        : EitherKeyboard(standard_input_keyboard()),
+          input_modes_(STDIN_FILENO, TerminalUse::keyboard), output_(STDOUT_FILENO) {}
 
     // The page the signal handlers hand back.
     void show(const Page& page) { page_ = &page; }
-
-    // ---- keyboard: the terminal's or the stream's ----
-    [[nodiscard]] bool has_key() const {
-        return std::visit([](const auto& keys) { return keys.has_key(); }, keyboard_);
-    }
-    std::uint8_t take() {
-        return std::visit([](auto& keys) { return keys.take(); }, keyboard_);
-    }
-    Fill fill(int timeout_ms) {
-        return std::visit([&](auto& keys) { return keys.fill(timeout_ms); }, keyboard_);
-    }
-    [[nodiscard]] bool sequence_begun() const {
-        return std::visit([](const auto& keys) { return keys.sequence_begun(); }, keyboard_);
-    }
-    [[nodiscard]] int escape_timeout_ms() const {
-        return std::visit([](const auto& keys) { return keys.escape_timeout_ms(); }, keyboard_);
-    }
-    void expire() {
-        std::visit([](auto& keys) { keys.expire(); }, keyboard_);
-    }
-    void poll_terminal() {
-        std::visit([](auto& keys) { keys.poll_terminal(); }, keyboard_);
-    }
-    [[nodiscard]] bool ctrl_c_waiting() const {
-        return std::visit([](const auto& keys) { return keys.ctrl_c_waiting(); }, keyboard_);
-    }
-    void discard() {
-        std::visit([](auto& keys) { keys.discard(); }, keyboard_);
-    }
-    void return_unread() const {
-        std::visit([](const auto& keys) { keys.return_unread(); }, keyboard_);
-    }
 
     // ---- output ----
     [[nodiscard]] bool output_full() const { return output_.full(); }
@@ -204,10 +172,9 @@ class PosixIo {
     }
 
   private:
-    using Keyboard = std::variant<TerminalKeyboard, StreamKeyboard>;
-
-    static Keyboard keyboard_for(const TerminalModes& modes) {
-        if (modes.is_terminal()) {
+    // The terminal's keys when standard input is one.
+    static Keyboard standard_input_keyboard() {
+        if (isatty(STDIN_FILENO) != 0) {
             return Keyboard(std::in_place_type<TerminalKeyboard>, STDIN_FILENO,
                             escape_timeout_from_environment());
         }
@@ -245,7 +212,6 @@ class PosixIo {
 
     const Page* page_ = nullptr;
     TerminalModes input_modes_;
-    Keyboard keyboard_;
     StandardOutput output_;
     std::unique_ptr<Display> display_;
     std::optional<TerminalModes> display_modes_; // when the page is not on the keyboard's terminal

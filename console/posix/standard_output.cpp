@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstring>
 
 #include "signals.hpp"
 
@@ -47,7 +46,7 @@ bool StandardOutput::wait_for_reader() {
 
 int StandardOutput::flush() {
     std::size_t done = 0;
-    while (done < size_) {
+    while (done < size()) {
         // A pipe takes a write of PIPE_BUF bytes or fewer whole once it polls
         // writable: the write cannot block, and the keys are watched meanwhile.
         if (waits_for_reader_ && !wait_for_reader()) {
@@ -56,8 +55,8 @@ int StandardOutput::flush() {
         if (!waits_for_reader_ && watched_.ending && watched_.ending()) {
             break;
         }
-        const std::size_t most = waits_for_reader_ ? PIPE_BUF : size_ - done;
-        const ssize_t n = write(fd_, buffer_.data() + done, std::min(most, size_ - done));
+        const std::size_t most = waits_for_reader_ ? PIPE_BUF : size() - done;
+        const ssize_t n = write(fd_, data() + done, std::min(most, size() - done));
         if (n > 0) {
             done += static_cast<std::size_t>(n);
             continue;
@@ -67,8 +66,7 @@ int StandardOutput::flush() {
         }
         return n < 0 ? errno : EIO;
     }
-    std::memmove(buffer_.data(), buffer_.data() + done, size_ - done);
-    size_ -= done;
+    written(done);
     return 0;
 }
 
@@ -78,7 +76,7 @@ int StandardOutput::flush_within(int timeout_ms) {
         return flush();
     }
     int error = 0;
-    while (size_ > 0 && error == 0) {
+    while (!empty() && error == 0) {
         if (!write_ready(error)) {
             pollfd ready{fd_, POLLOUT, 0};
             if (poll(&ready, 1, timeout_ms) <= 0) {
@@ -91,10 +89,9 @@ int StandardOutput::flush_within(int timeout_ms) {
 }
 
 bool StandardOutput::write_ready(int& error) {
-    const ssize_t n = write(fd_, buffer_.data(), size_);
+    const ssize_t n = write(fd_, data(), size());
     if (n > 0) {
-        std::memmove(buffer_.data(), buffer_.data() + n, size_ - static_cast<std::size_t>(n));
-        size_ -= static_cast<std::size_t>(n);
+        written(static_cast<std::size_t>(n));
         return true;
     }
     if (n < 0 && (errno == EAGAIN || errno == EINTR)) {

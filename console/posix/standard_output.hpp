@@ -2,10 +2,9 @@
 // display), buffered and written out before every blocking read and at exit.
 #pragma once
 
-#include <array>
-#include <cstddef>
-#include <cstdint>
 #include <functional>
+
+#include "core/output_buffer.hpp"
 
 namespace console::platform {
 
@@ -16,17 +15,12 @@ struct WhileWriting {
     std::function<bool()> ending;    // true once the program is to end
 };
 
-class StandardOutput {
+class StandardOutput : public OutputBuffer {
   public:
     // Pipes and sockets wait for their reader; files and devices never do.
     explicit StandardOutput(int fd);
 
     void watch(WhileWriting watched) { watched_ = std::move(watched); }
-
-    [[nodiscard]] bool full() const { return size_ == buffer_.size(); }
-    [[nodiscard]] bool empty() const { return size_ == 0; }
-    // Callers make room first: flush() when full().
-    void append(std::uint8_t c) { buffer_[size_++] = c; }
 
     // Writes out what is buffered; returns 0 or the errno of the failure.
     // Gives way once the program is to end (a break, a signal), leaving the
@@ -46,8 +40,6 @@ class StandardOutput {
     int fd_;
     bool waits_for_reader_;
     WhileWriting watched_;
-    std::array<std::uint8_t, 8192> buffer_{};
-    std::size_t size_ = 0;
 };
 
 } // namespace console::platform

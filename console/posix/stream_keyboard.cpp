@@ -14,15 +14,14 @@ Fill StreamKeyboard::fill(int timeout_ms) {
     if (ready != Fill::bytes) {
         return ready;
     }
-    const ssize_t n = read(fd_, bytes_.data(), bytes_.size());
-    next_ = 0;
-    end_ = n > 0 ? static_cast<std::size_t>(n) : 0;
+    const ssize_t n = read(fd_, space(), block);
+    read_in(n > 0 ? static_cast<std::size_t>(n) : 0);
     return after_read(n);
 }
 
 void StreamKeyboard::return_unread() const {
-    if (next_ < end_) {
-        lseek(fd_, -static_cast<off_t>(end_ - next_), SEEK_CUR); // fails on a pipe
+    if (unread() > 0) {
+        lseek(fd_, -static_cast<off_t>(unread()), SEEK_CUR); // fails on a pipe
     }
 }
 

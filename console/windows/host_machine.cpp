@@ -12,7 +12,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <variant>
 
 #include "console/host.hpp"
 #include "console_events.hpp"
@@ -20,6 +19,7 @@
 #include "console_modes.hpp"
 #include "console_page.hpp"
 #include "core/command_line.hpp"
+#include "core/either_keyboard.hpp"
 #include "core/host_policy.hpp"
 #include "core/line_mode.hpp"
 #include "core/machine.hpp"
@@ -32,47 +32,15 @@ namespace console::platform {
 namespace {
 
 // The Windows host's I/O under the shared policy.
-class WindowsIo {
+class WindowsIo : public EitherKeyboard<ConsoleKeyboard, StreamKeyboard> {
   public:
     WindowsIo()
-        : input_(GetStdHandle(STD_INPUT_HANDLE)), output_handle_(GetStdHandle(STD_OUTPUT_HANDLE)),
-          modes_(input_, output_handle_), keyboard_(keyboard_for(input_, modes_)),
+        : EitherKeyboard(standard_input_keyboard()), input_(GetStdHandle(STD_INPUT_HANDLE)),
+          output_handle_(GetStdHandle(STD_OUTPUT_HANDLE)), modes_(input_, output_handle_),
           output_(output_handle_) {}
 
     // The machine whose page the console's window starts it as.
     void serve(Machine& machine) { machine_ = &machine; }
-
-    // ---- keyboard: the console's or the stream's ----
-    [[nodiscard]] bool has_key() const {
-        return std::visit([](const auto& keys) { return keys.has_key(); }, keyboard_);
-    }
-    std::uint8_t take() {
-        return std::visit([](auto& keys) { return keys.take(); }, keyboard_);
-    }
-    Fill fill(int timeout_ms) {
-        return std::visit([&](auto& keys) { return keys.fill(timeout_ms); }, keyboard_);
-    }
-    [[nodiscard]] bool sequence_begun() const {
-        return std::visit([](const auto& keys) { return keys.sequence_begun(); }, keyboard_);
-    }
-    [[nodiscard]] int escape_timeout_ms() const {
-        return std::visit([](const auto& keys) { return keys.escape_timeout_ms(); }, keyboard_);
-    }
-    void expire() {
-        std::visit([](auto& keys) { keys.expire(); }, keyboard_);
-    }
-    void poll_terminal() {
-        std::visit([](auto& keys) { keys.poll_terminal(); }, keyboard_);
-    }
-    [[nodiscard]] bool ctrl_c_waiting() const {
-        return std::visit([](const auto& keys) { return keys.ctrl_c_waiting(); }, keyboard_);
-    }
-    void discard() {
-        std::visit([](auto& keys) { keys.discard(); }, keyboard_);
-    }
-    void return_unread() const {
-        std::visit([](const auto& keys) { keys.return_unread(); }, keyboard_);
-    }
 
     // ---- output ----
     [[nodiscard]] bool output_full() const { return output_.full(); }
@@ -144,10 +112,11 @@ class WindowsIo {
     }
 
   private:
-    using Keyboard = std::variant<ConsoleKeyboard, StreamKeyboard>;
-
-    static Keyboard keyboard_for(HANDLE input, const ConsoleModes& modes) {
-        if (modes.input_is_console()) {
+    // The console's key events when standard input is a console.
+    static Keyboard standard_input_keyboard() {
+        const HANDLE input = GetStdHandle(STD_INPUT_HANDLE);
+        DWORD mode = 0;
+        if (GetConsoleMode(input, &mode) != 0) {
             return Keyboard(std::in_place_type<ConsoleKeyboard>, input,
                             console_events::wake_event());
         }
@@ -166,7 +135,6 @@ class WindowsIo {
     HANDLE output_handle_;
     HANDLE display_handle_ = INVALID_HANDLE_VALUE;
     ConsoleModes modes_;
-    Keyboard keyboard_;
     StandardOutput output_;
     std::optional<ConsolePage> page_;
     Machine* machine_ = nullptr;

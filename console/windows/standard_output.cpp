@@ -1,7 +1,6 @@
 #include "standard_output.hpp"
 
 #include <cerrno>
-#include <cstring>
 #include <utility>
 
 namespace console::platform {
@@ -37,10 +36,10 @@ void CALLBACK cancel_write(PVOID thread, BOOLEAN /*fired*/) {
 int StandardOutput::flush() {
     std::size_t done = 0;
     int error = 0;
-    while (done < size_ && !(ending_ && ending_())) {
+    while (done < size() && !(ending_ && ending_())) {
         DWORD written = 0;
-        const BOOL wrote = WriteFile(output_, buffer_.data() + done,
-                                     static_cast<DWORD>(size_ - done), &written, nullptr);
+        const BOOL wrote =
+            WriteFile(output_, data() + done, static_cast<DWORD>(size() - done), &written, nullptr);
         done += written;
         if (!wrote) {
             const DWORD failure = GetLastError();
@@ -50,8 +49,7 @@ int StandardOutput::flush() {
             break;
         }
     }
-    std::memmove(buffer_.data(), buffer_.data() + done, size_ - done);
-    size_ -= done;
+    written(done);
     return error;
 }
 

@@ -14,9 +14,8 @@ Fill StreamKeyboard::fill(int timeout_ms) {
         // A pipe whose writer is gone has its end of input read below.
     }
     DWORD read = 0;
-    const bool done = ReadFile(input_, bytes_.data(), bytes_.size(), &read, nullptr) != FALSE;
-    next_ = 0;
-    end_ = read;
+    const bool done = ReadFile(input_, space(), block, &read, nullptr) != FALSE;
+    read_in(read);
     if (read > 0) {
         return Fill::bytes;
     }
@@ -29,9 +28,9 @@ Fill StreamKeyboard::fill(int timeout_ms) {
 }
 
 void StreamKeyboard::return_unread() const {
-    if (next_ < end_ && GetFileType(input_) == FILE_TYPE_DISK) {
+    if (unread() > 0 && GetFileType(input_) == FILE_TYPE_DISK) {
         LARGE_INTEGER back{};
-        back.QuadPart = -static_cast<LONGLONG>(end_ - next_);
+        back.QuadPart = -static_cast<LONGLONG>(unread());
         SetFilePointerEx(input_, back, nullptr, FILE_CURRENT);
     }
 }
