@@ -35,6 +35,7 @@
 #include "line_mode.hpp"
 #include "machine.hpp"
 #include "page.hpp"
+#include "trace.hpp"
 
 namespace console::platform {
 
@@ -59,6 +60,21 @@ template <typename Io> class HostPolicy final : public Machine {
     HostPolicy(std::string_view name, Io& io) : Machine(page_), name_(name), io_(io) {}
 
     [[nodiscard]] const Page& shown_page() const { return page_; }
+
+    // Runs program on this machine to its end, its console operations
+    // traced into trace_sink when the host keeps a trace. A program that
+    // returns ends as one that exits with 0.
+    [[noreturn]] void run(void (*program)(), TraceSink* trace_sink = nullptr) {
+        std::optional<Trace> trace;
+        if (trace_sink != nullptr) {
+            trace.emplace(name_, *trace_sink, [this] { return io_.now_ms(); });
+            set_trace(&*trace);
+        }
+        install(this);
+        start();
+        program();
+        end_program(0);
+    }
 
     void start() {
         io_.take_terminal([this] { return ending(); });

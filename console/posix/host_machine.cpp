@@ -22,7 +22,6 @@
 #include "core/host_policy.hpp"
 #include "core/line_mode.hpp"
 #include "core/machine.hpp"
-#include "core/trace.hpp"
 #include "descriptors.hpp"
 #include "display.hpp"
 #include "page_text.hpp"
@@ -251,17 +250,9 @@ void run_on_host(std::string_view program_name, void (*program)()) {
         platform::TraceFile::open_from_environment(program_name);
     static platform::PosixIo io;
     static platform::HostMachine machine(program_name, io);
-    static std::optional<platform::Trace> trace;
-    if (trace_file) {
-        trace.emplace(program_name, *trace_file, [] { return platform::coarse_now_ms(); });
-        machine.set_trace(&*trace);
-    }
     platform::host = &io;
     io.show(machine.shown_page());
-    platform::install(&machine);
-    machine.start();
-    program();
-    machine.end_program(0); // a program that returns ends as one that exits with 0
+    machine.run(program, trace_file.get());
 }
 
 void run_on_host(std::string_view program_name, void (*program)(),

@@ -189,10 +189,7 @@ namespace console {
 void run_on_host(std::string_view program_name, void (*program)()) {
     static platform::WebIo io;
     static platform::HostMachine machine(program_name, io);
-    platform::install(&machine);
-    machine.start();
-    program();
-    machine.end_program(0); // a program that returns ends as one that exits with 0
+    machine.run(program);
 }
 
 void run_on_host(std::string_view program_name, void (*program)(),

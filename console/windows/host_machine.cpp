@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,6 +26,7 @@
 #include "core/machine.hpp"
 #include "standard_output.hpp"
 #include "stream_keyboard.hpp"
+#include "trace_file.hpp"
 #include "win32.hpp"
 
 namespace console::platform {
@@ -158,14 +160,13 @@ using HostMachine = HostPolicy<WindowsIo>;
 namespace console {
 
 void run_on_host(std::string_view program_name, void (*program)()) {
+    static const std::unique_ptr<platform::TraceFile> trace_file =
+        platform::TraceFile::open_from_environment(program_name);
     static platform::WindowsIo io;
     static platform::HostMachine machine(program_name, io);
     platform::host = &io;
     io.serve(machine);
-    platform::install(&machine);
-    machine.start();
-    program();
-    machine.end_program(0); // a program that returns ends as one that exits with 0
+    machine.run(program, trace_file.get());
 }
 
 void run_on_host(std::string_view program_name, void (*program)(),

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "end_of_input_cuts.hpp"
@@ -98,6 +100,50 @@ TEST_F(CommandLine, IsAnsweredAsOnLinux) {
         }
     }
 }
+
+// The lines of a trace without their times, which no two runs share.
+std::string untimed(const std::string& trace) {
+    std::string lines;
+    std::size_t start = 0;
+    for (std::size_t end = 0; (end = trace.find('\n', start)) != std::string::npos;
+         start = end + 1) {
+        const std::string line = trace.substr(start, end - start);
+        lines +=
+            (line.starts_with("#") ? line : line.substr(line.find_first_not_of(' ') + 1)) + "\n";
+    }
+    return lines;
+}
+
+std::string file_text(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+class Trace : public UnderWine<testing::TestWithParam<faults::ExampleRun>> {};
+
+// CONSOLE_TRACE holds on Windows too: the same bytes, and the same trace.
+TEST_P(Trace, IsTheLinuxBuildsAndLeavesTheRunAsItIs) {
+    const faults::ExampleRun& example = GetParam();
+    const std::string windows_trace = testing::TempDir() + "windows_" + std::string(example.name);
+    const std::string linux_trace = testing::TempDir() + "linux_" + std::string(example.name);
+    std::vector<std::string> windows = {"env", "CONSOLE_TRACE=" + windows_path(windows_trace)};
+    std::vector<std::string> linux = {"env", "CONSOLE_TRACE=" + linux_trace};
+    for (const std::string& word : under_wine(example.executable)) {
+        windows.push_back(word);
+    }
+    for (const std::string& word : native(example.executable)) {
+        linux.push_back(word);
+    }
+    expect_same_run(run(windows, example.keys), run(linux, example.keys));
+    const std::string trace = file_text(windows_trace);
+    EXPECT_TRUE(trace.ends_with("ended with return code 0\n")) << trace;
+    EXPECT_EQ(untimed(trace), untimed(file_text(linux_trace)));
+}
+
+INSTANTIATE_TEST_SUITE_P(ExampleRunsThatEnd, Trace,
+                         testing::Values(faults::example_runs[0], faults::example_runs[2],
+                                         faults::example_runs[5]),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // marquee runs until a break: one sent to Wine, which passes it to the
 // program as the console's Ctrl-C event.
