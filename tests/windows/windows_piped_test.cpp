@@ -50,7 +50,9 @@ TEST_P(PipedKeys, GiveTheLinuxBuildsBytesAndReturnCode) {
 INSTANTIATE_TEST_SUITE_P(EveryExampleAfterEveryKey, PipedKeys,
                          testing::ValuesIn(faults::every_cut(true)), faults::cut_name);
 
-TEST(PipedFibonacci, WritesTheExamplesBytes) {
+class PipedFibonacci : public UnderWine<> {};
+
+TEST_F(PipedFibonacci, WritesTheExamplesBytes) {
     const RunResult windows = run(under_wine(FIBONACCI_PATH), "8x");
     EXPECT_EQ(windows.output,
               "Inserisci un numero compreso tra 3 e 9: 8\r\nR = 21\n\rpress any key...x");
