@@ -14,6 +14,9 @@ debian_ci=(clang libclang-rt-14-dev libc++-dev libc++abi-dev g++-aarch64-linux-g
            valgrind dpkg-dev file groff-base git debootstrap)
 # The arm64 build's own libraries, through multiarch.
 debian_ci_arm64=(libncurses-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64 libbenchmark-dev:arm64)
+# The release (./run release): git for the source tarball, dpkg's tools for
+# the Debian package.
+debian_release=(git dpkg-dev file)
 # The browser edition (./run web): emscripten, node for its build steps and
 # the server, GNU Unifont for the glyphs. Its tests: Chromium, and npm for
 # their packages (looked for as a command: some nodejs packages carry it).

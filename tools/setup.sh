@@ -8,6 +8,11 @@ source "$(dirname "${BASH_SOURCE[0]}")/packages.sh"
 
 say() { echo "./run: $*" >&2; }
 
+# The project's one version, which every artifact reads: the CMake project's.
+project_version() {
+    sed -n 's/^project([a-z_]* VERSION \([0-9][0-9.]*\).*/\1/p' CMakeLists.txt
+}
+
 # debian, fedora, arch, alpine, brew, or "" when the system is none of these.
 package_system() {
     if [[ $(uname -s) == Darwin ]]; then

@@ -27,7 +27,7 @@ std::optional<int> answer_command_line(std::string_view name, const CommandLine&
     const std::string answer =
         argument == "--help"
             ? std::string(command_line.help) + "See man " + std::string(name) + ".\n"
-            : std::string(name) + " " + CONSOLE_VERSION + "\n";
+            : std::string(name) + " " + CONSOLE_VERSION + "\nconsole-programs, MIT licence\n";
     if (std::fputs(answer.c_str(), stdout) == EOF || std::fflush(stdout) == EOF) {
         std::fprintf(stderr, "%.*s: cannot write output: %s\n", static_cast<int>(name.size()),
                      name.data(), std::strerror(errno));
