@@ -1,8 +1,8 @@
 #include "key_decoder.hpp"
 
 #include "control_codes.hpp"
-
 #include "cp437.hpp"
+#include "pc_keys.hpp"
 
 #include <optional>
 
@@ -17,72 +17,17 @@ constexpr std::uint8_t string_terminator = '\\'; // after ESC: ST, the end of a 
 
 // ---- Second stage: complete sequences to PC codes ----
 
-// clang-format off
-enum class ExtendedKey : std::uint8_t {
-    f1, f2, f3, f4, f5, f6, f7, f8, f9, f10, f11, f12,
-    home, up, page_up, left, right, end, down, page_down, insert, del,
-    back_tab,
-};
-// clang-format on
-
-// Scan codes by modifier; 0 where the PC has no code, and the key is dropped.
-struct ScanCodes {
-    std::uint8_t plain;
-    std::uint8_t shift;
-    std::uint8_t ctrl;
-    std::uint8_t alt;
-};
-
-// clang-format off
-constexpr std::array<ScanCodes, 23> scan_codes = {{
-    {0x3B, 0x54, 0x5E, 0x68}, // F1
-    {0x3C, 0x55, 0x5F, 0x69}, // F2
-    {0x3D, 0x56, 0x60, 0x6A}, // F3
-    {0x3E, 0x57, 0x61, 0x6B}, // F4
-    {0x3F, 0x58, 0x62, 0x6C}, // F5
-    {0x40, 0x59, 0x63, 0x6D}, // F6
-    {0x41, 0x5A, 0x64, 0x6E}, // F7
-    {0x42, 0x5B, 0x65, 0x6F}, // F8
-    {0x43, 0x5C, 0x66, 0x70}, // F9
-    {0x44, 0x5D, 0x67, 0x71}, // F10
-    {0x85, 0x87, 0x89, 0x8B}, // F11
-    {0x86, 0x88, 0x8A, 0x8C}, // F12
-    {0x47, 0x47, 0x77, 0x97}, // Home
-    {0x48, 0x48, 0x8D, 0x98}, // Up
-    {0x49, 0x49, 0x84, 0x99}, // PgUp
-    {0x4B, 0x4B, 0x73, 0x9B}, // Left
-    {0x4D, 0x4D, 0x74, 0x9D}, // Right
-    {0x4F, 0x4F, 0x75, 0x9F}, // End
-    {0x50, 0x50, 0x91, 0xA0}, // Down
-    {0x51, 0x51, 0x76, 0xA1}, // PgDn
-    {0x52, 0x52, 0x92, 0xA2}, // Ins
-    {0x53, 0x53, 0x93, 0xA3}, // Del
-    {0x0F, 0x0F, 0x00, 0x00}, // Shift-Tab: its sequence already says Shift
-}};
-// clang-format on
-static_assert(scan_codes.size() == static_cast<std::size_t>(ExtendedKey::back_tab) + 1);
-
 // The modifier parameter m carries m-1 as bits. Higher bits (Meta, lock
 // keys) are ignored.
 constexpr unsigned shift_bit = 1;
 constexpr unsigned alt_bit = 2;
 constexpr unsigned ctrl_bit = 4;
 
-// The PC gives one code for a key with several modifiers; Ctrl wins over
-// Alt, and Alt over Shift.
-std::uint8_t scan_code(ExtendedKey key, std::uint16_t modifier_parameter) {
+Modifiers modifiers_of(std::uint16_t modifier_parameter) {
     const unsigned bits = modifier_parameter == 0 ? 0u : modifier_parameter - 1u;
-    const ScanCodes& codes = scan_codes[static_cast<std::size_t>(key)];
-    if ((bits & ctrl_bit) != 0) {
-        return codes.ctrl;
-    }
-    if ((bits & alt_bit) != 0) {
-        return codes.alt;
-    }
-    if ((bits & shift_bit) != 0) {
-        return codes.shift;
-    }
-    return codes.plain;
+    return {.shift = (bits & shift_bit) != 0,
+            .ctrl = (bits & ctrl_bit) != 0,
+            .alt = (bits & alt_bit) != 0};
 }
 
 void push_extended(std::uint8_t scan, DecodedKeys& keys) {
@@ -92,23 +37,8 @@ void push_extended(std::uint8_t scan, DecodedKeys& keys) {
     }
 }
 
-template <typename Code> struct KeyByCode {
-    Code code;
-    ExtendedKey key;
-};
-
-template <typename Code, std::size_t size>
-std::optional<ExtendedKey> find_key(const std::array<KeyByCode<Code>, size>& table, Code code) {
-    for (const auto& entry : table) {
-        if (entry.code == code) {
-            return entry.key;
-        }
-    }
-    return std::nullopt;
-}
-
-// CSI or SS3 with a letter: cursor keys, Home, End, F1-F4, Shift-Tab.
-constexpr std::array<KeyByCode<std::uint8_t>, 11> letter_keys = {{
+// CSI or SS3 with a letter: cursor keys, Home, End, F1-F4; Z is Shift-Tab.
+constexpr std::array<KeyByCode<std::uint8_t>, 10> letter_keys = {{
     {'A', ExtendedKey::up},
     {'B', ExtendedKey::down},
     {'C', ExtendedKey::right},
@@ -119,8 +49,22 @@ constexpr std::array<KeyByCode<std::uint8_t>, 11> letter_keys = {{
     {'Q', ExtendedKey::f2},
     {'R', ExtendedKey::f3},
     {'S', ExtendedKey::f4},
-    {'Z', ExtendedKey::back_tab},
 }};
+
+// The scan code a letter ending CSI or SS3 gives, 0 where the PC has none;
+// nothing for a letter that no key sends.
+std::optional<std::uint8_t> letter_key_scan_code(std::uint8_t final_byte,
+                                                 std::uint16_t modifier_parameter) {
+    const Modifiers modifiers = modifiers_of(modifier_parameter);
+    if (final_byte == 'Z') {
+        // Its sequence already says Shift; with Ctrl or Alt the PC has no code.
+        return modifiers.ctrl || modifiers.alt ? std::uint8_t{0} : shift_tab_scan_code;
+    }
+    if (const auto key = find_key(letter_keys, final_byte)) {
+        return scan_code(*key, modifiers);
+    }
+    return std::nullopt;
+}
 
 // CSI n ~: the editing block and the function keys.
 constexpr std::array<KeyByCode<std::uint16_t>, 20> tilde_keys = {{
@@ -148,34 +92,6 @@ std::optional<std::uint8_t> keypad_character(std::uint8_t final_byte) {
     }
 }
 
-// Alt with a key that has a character, sent as ESC and the character.
-std::uint8_t alt_scan_code(std::uint8_t character) {
-    // a..z: the PC numbers its keys by rows, QWERTY first.
-    static constexpr std::array<std::uint8_t, 26> letters = {
-        0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32,
-        0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C,
-    };
-    if (character >= 'a' && character <= 'z') {
-        return letters[character - 'a'];
-    }
-    if (character >= 'A' && character <= 'Z') {
-        return letters[character - 'A'];
-    }
-    if (character >= '1' && character <= '9') {
-        return static_cast<std::uint8_t>(0x78 + (character - '1'));
-    }
-    switch (character) {
-    case '0':
-        return 0x81;
-    case '-':
-        return 0x82;
-    case '=':
-        return 0x83;
-    default:
-        return 0;
-    }
-}
-
 // A complete CSI or SS3; a parameter left out is 0.
 struct ControlSequence {
     std::uint8_t introducer; // '[' or 'O'
@@ -191,13 +107,13 @@ struct ControlSequence {
 void translate_csi(const ControlSequence& sequence, DecodedKeys& keys) {
     if (sequence.final_byte == '~') {
         if (const auto key = find_key(tilde_keys, sequence.first)) {
-            push_extended(scan_code(*key, sequence.second), keys);
+            push_extended(scan_code(*key, modifiers_of(sequence.second)), keys);
         }
         return;
     }
-    if (const auto key = find_key(letter_keys, sequence.final_byte);
-        key && sequence.first_is_placeholder()) {
-        push_extended(scan_code(*key, sequence.second), keys);
+    if (const auto scan = letter_key_scan_code(sequence.final_byte, sequence.second);
+        scan && sequence.first_is_placeholder()) {
+        push_extended(*scan, keys);
     }
 }
 
@@ -212,8 +128,8 @@ void translate_ss3(const ControlSequence& sequence, DecodedKeys& keys) {
         }
         modifier = sequence.second;
     }
-    if (const auto key = find_key(letter_keys, sequence.final_byte)) {
-        push_extended(scan_code(*key, modifier), keys);
+    if (const auto scan = letter_key_scan_code(sequence.final_byte, modifier)) {
+        push_extended(*scan, keys);
     } else if (const auto character = keypad_character(sequence.final_byte);
                character && modifier <= 1) {
         keys.push(*character);
@@ -287,7 +203,7 @@ void KeyDecoder::decode_ground(std::uint8_t byte, DecodedKeys& keys) {
     if (byte == escape) {
         state_ = State::escape;
     } else if (byte == 0) {
-        push_extended(3, keys); // Ctrl-@, Ctrl-Space
+        push_extended(ctrl_space_scan_code, keys); // Ctrl-@, Ctrl-Space
     } else if (byte == del || byte == backspace) {
         keys.push(backspace);
     } else if (byte < 0x80) {
@@ -386,7 +302,7 @@ void KeyDecoder::decode_linux_function(std::uint8_t byte, DecodedKeys& keys) {
     if (byte >= 'A' && byte <= 'E') {
         const auto key =
             static_cast<ExtendedKey>(static_cast<unsigned>(ExtendedKey::f1) + (byte - 'A'));
-        push_extended(scan_code(key, 0), keys);
+        push_extended(scan_code(key, {}), keys);
     }
 }
 

@@ -1,6 +1,5 @@
 #include "pc_keys.hpp"
 
-#include <algorithm>
 #include <optional>
 
 #include "core/control_codes.hpp"
@@ -14,64 +13,31 @@ PcKey nothing() {
     return {};
 }
 
-PcKey code(std::uint8_t c) {
-    return {.count = 1, .codes = {c, 0}, .ctrl_c = c == control::ctrl_c};
-}
-
-PcKey extended(std::uint8_t scan_code) {
-    return {.count = 2, .codes = {0, scan_code}};
-}
-
-// The keys that give 0 and a scan code, by modifier.
-struct ExtendedKey {
-    std::string_view name; // KeyboardEvent.code, and .key for the keypad's
-    std::uint8_t plain;
-    std::uint8_t shift;
-    std::uint8_t ctrl;
-    std::uint8_t alt;
-};
-
-// clang-format off
-constexpr std::array<ExtendedKey, 22> extended_keys{{
-    {"F1", 0x3B, 0x54, 0x5E, 0x68}, {"F2", 0x3C, 0x55, 0x5F, 0x69},
-    {"F3", 0x3D, 0x56, 0x60, 0x6A}, {"F4", 0x3E, 0x57, 0x61, 0x6B},
-    {"F5", 0x3F, 0x58, 0x62, 0x6C}, {"F6", 0x40, 0x59, 0x63, 0x6D},
-    {"F7", 0x41, 0x5A, 0x64, 0x6E}, {"F8", 0x42, 0x5B, 0x65, 0x6F},
-    {"F9", 0x43, 0x5C, 0x66, 0x70}, {"F10", 0x44, 0x5D, 0x67, 0x71},
-    {"F11", 0x85, 0x87, 0x89, 0x8B}, {"F12", 0x86, 0x88, 0x8A, 0x8C},
-    {"Home", 0x47, 0x47, 0x77, 0x97},
-    {"ArrowUp", 0x48, 0x48, 0x8D, 0x98},
-    {"PageUp", 0x49, 0x49, 0x84, 0x99},
-    {"ArrowLeft", 0x4B, 0x4B, 0x73, 0x9B},
-    {"ArrowRight", 0x4D, 0x4D, 0x74, 0x9D},
-    {"End", 0x4F, 0x4F, 0x75, 0x9F},
-    {"ArrowDown", 0x50, 0x50, 0x91, 0xA0},
-    {"PageDown", 0x51, 0x51, 0x76, 0xA1},
-    {"Insert", 0x52, 0x52, 0x92, 0xA2},
-    {"Delete", 0x53, 0x53, 0x93, 0xA3},
+// By KeyboardEvent.code, and .key for the keypad's.
+constexpr std::array<KeyByCode<std::string_view>, 22> named_keys{{
+    {"F1", ExtendedKey::f1},
+    {"F2", ExtendedKey::f2},
+    {"F3", ExtendedKey::f3},
+    {"F4", ExtendedKey::f4},
+    {"F5", ExtendedKey::f5},
+    {"F6", ExtendedKey::f6},
+    {"F7", ExtendedKey::f7},
+    {"F8", ExtendedKey::f8},
+    {"F9", ExtendedKey::f9},
+    {"F10", ExtendedKey::f10},
+    {"F11", ExtendedKey::f11},
+    {"F12", ExtendedKey::f12},
+    {"Home", ExtendedKey::home},
+    {"ArrowUp", ExtendedKey::up},
+    {"PageUp", ExtendedKey::page_up},
+    {"ArrowLeft", ExtendedKey::left},
+    {"ArrowRight", ExtendedKey::right},
+    {"End", ExtendedKey::end},
+    {"ArrowDown", ExtendedKey::down},
+    {"PageDown", ExtendedKey::page_down},
+    {"Insert", ExtendedKey::insert},
+    {"Delete", ExtendedKey::del},
 }};
-
-// The PC's scan codes of the letter keys, by position: Alt+letter gives one.
-constexpr std::array<std::uint8_t, 26> letter_scan_codes = {
-    0x1E, 0x30, 0x2E, 0x20, 0x12, 0x21, 0x22, 0x23, 0x17, 0x24, 0x25, 0x26, 0x32, // A..M
-    0x31, 0x18, 0x19, 0x10, 0x13, 0x1F, 0x14, 0x16, 0x2F, 0x11, 0x2D, 0x15, 0x2C, // N..Z
-};
-// clang-format on
-
-constexpr std::uint8_t shift_tab_scan_code = 0x0F;
-constexpr std::uint8_t alt_digit_one_scan_code = 0x78; // Alt+1..9 then Alt+0: 78h..81h
-constexpr std::uint8_t alt_minus_scan_code = 0x82;
-constexpr std::uint8_t alt_equals_scan_code = 0x83;
-constexpr std::uint8_t ctrl_space_scan_code = 0x03; // NUL's, as Ctrl-@ gives it
-
-std::optional<ExtendedKey> extended_key(std::string_view name) {
-    const auto* found = std::find_if(extended_keys.begin(), extended_keys.end(),
-                                     [&](const ExtendedKey& k) { return k.name == name; });
-    if (found == extended_keys.end()) {
-        return std::nullopt;
-    }
-    return *found;
-}
 
 // The letter of a "KeyA".."KeyZ" code, 0 for any other.
 char letter_of(std::string_view code) {
@@ -136,10 +102,10 @@ PcKey typed(char32_t u) {
     constexpr char32_t first_printable = 0x20;
     constexpr char32_t last_ascii = 0x7E;
     if (u >= first_printable && u <= last_ascii) {
-        return code(static_cast<std::uint8_t>(u));
+        return PcKey::code(static_cast<std::uint8_t>(u));
     }
     if (const auto c = cp437::from_unicode(u)) {
-        return code(*c);
+        return PcKey::code(*c);
     }
     return nothing();
 }
@@ -147,32 +113,33 @@ PcKey typed(char32_t u) {
 // The keys that type a control character whatever the modifiers.
 std::optional<PcKey> control_key(std::string_view key, Modifiers modifiers) {
     if (key == "Enter") {
-        return code(control::carriage_return);
+        return PcKey::code(control::carriage_return);
     }
     if (key == "Backspace") {
-        return code(control::backspace);
+        return PcKey::code(control::backspace);
     }
     if (key == "Escape") {
-        return code(control::escape);
+        return PcKey::code(control::escape);
     }
     if (key == "Tab") {
-        return modifiers.shift ? extended(shift_tab_scan_code) : code(control::tab);
+        return modifiers.shift ? PcKey::extended(shift_tab_scan_code) : PcKey::code(control::tab);
     }
     return std::nullopt;
 }
 
+// Alt with a character key, by the key's place whatever the layout types there.
 PcKey alt_key(std::string_view code) {
     if (const char letter = letter_of(code); letter != 0) {
-        return extended(letter_scan_codes[static_cast<std::size_t>(letter - 'A')]);
+        return PcKey::extended(alt_scan_code(letter));
     }
     if (const int digit = digit_of(code); digit >= 0) {
-        return extended(static_cast<std::uint8_t>(alt_digit_one_scan_code + (digit + 9) % 10));
+        return PcKey::extended(alt_scan_code(static_cast<char>('0' + digit)));
     }
     if (code == "Minus") {
-        return extended(alt_minus_scan_code);
+        return PcKey::extended(alt_scan_code('-'));
     }
     if (code == "Equal") {
-        return extended(alt_equals_scan_code);
+        return PcKey::extended(alt_scan_code('='));
     }
     return nothing();
 }
@@ -182,7 +149,7 @@ PcKey alt_key(std::string_view code) {
 // else by the key's position (a layout whose letters are not Latin).
 PcKey ctrl_key(std::string_view code_name, std::string_view key) {
     if (code_name == "Space" || code_name == "Digit2") {
-        return extended(ctrl_space_scan_code);
+        return PcKey::extended(ctrl_space_scan_code);
     }
     std::optional<char32_t> u = single_character(key);
     if (u && *u >= 'a' && *u <= 'z') {
@@ -198,9 +165,9 @@ PcKey ctrl_key(std::string_view code_name, std::string_view key) {
         u = static_cast<char32_t>(letter);
     }
     if (*u == first) {
-        return extended(ctrl_space_scan_code);
+        return PcKey::extended(ctrl_space_scan_code);
     }
-    return code(static_cast<std::uint8_t>(*u - first));
+    return PcKey::code(static_cast<std::uint8_t>(*u - first));
 }
 
 } // namespace
@@ -212,14 +179,9 @@ PcKey pc_key(std::string_view code_name, std::string_view key, Modifiers modifie
     }
     // The keypad types digits with NumLock and names its moves without it.
     const std::string_view name = code_name.starts_with("Numpad") ? key : code_name;
-    if (const auto k = extended_key(name)) {
-        if (modifiers.alt) {
-            return extended(k->alt);
-        }
-        if (modifiers.ctrl) {
-            return extended(k->ctrl);
-        }
-        return extended(modifiers.shift ? k->shift : k->plain);
+    if (const auto k = find_key(named_keys, name)) {
+        // Alt wins over Ctrl here: AltGr, the right Alt, arrives as Ctrl+Alt (below).
+        return PcKey::extended(scan_code(*k, modifiers.alt ? Modifiers{.alt = true} : modifiers));
     }
     if (const auto control = control_key(key, modifiers)) {
         return *control;

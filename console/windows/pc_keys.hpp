@@ -2,8 +2,9 @@
 // returns, an extended key as 0 and its code.
 #pragma once
 
-#include <array>
 #include <cstdint>
+
+#include "core/pc_keys.hpp"
 
 namespace console::platform {
 
@@ -14,12 +15,6 @@ struct ConsoleKey {
     std::uint16_t scan_code = 0;     // wVirtualScanCode: the key's place on the keyboard
     char16_t character = 0;          // uChar.UnicodeChar: what the layout made of it
     std::uint32_t control_state = 0; // dwControlKeyState
-};
-
-struct PcKey {
-    std::array<std::uint8_t, 2> codes{};
-    std::uint8_t count = 0;
-    bool ctrl_c = false; // the code is Ctrl-C's 3, a console break
 };
 
 // Nothing (count 0) for a key the PC gives no code for: a modifier alone,
