@@ -23,6 +23,7 @@
 #include "support/child.hpp"
 #include "support/environment.hpp"
 #include "support/pseudo_terminal.hpp"
+#include "support/run_to_end.hpp"
 #include "terminal_session.hpp"
 #include "testing/scripted_machine.hpp"
 
@@ -103,23 +104,6 @@ struct HostRun {
     std::string error;
 };
 
-// Appends what fd holds now to into (when given); false at its end.
-bool read_available(int fd, std::string* into) {
-    std::array<char, 65536> bytes{};
-    for (;;) {
-        const ssize_t n = ::read(fd, bytes.data(), bytes.size());
-        if (n > 0) {
-            if (into != nullptr) {
-                into->append(bytes.data(), static_cast<std::size_t>(n));
-            }
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else {
-            return n < 0 && errno == EAGAIN;
-        }
-    }
-}
-
 // The example's keys from a pipe, standard output and error to pipes, and
 // terminal its controlling terminal, with the environment changes; marquee
 // gets a SIGINT once it wrote marquee_bytes_before_break bytes. Untraced
@@ -181,10 +165,10 @@ HostRun run_example(const ExampleRun& example, const test_support::PseudoTermina
                     child.close_input();
                 }
             } else if (ready.fd == child.output()) {
-                output_open = read_available(ready.fd, &run.output);
+                output_open = test_support::read_available(ready.fd, &run.output);
             } else if (ready.fd == child.error()) {
-                error_open = read_available(ready.fd, &run.error);
-            } else if (!read_available(master, nullptr)) {
+                error_open = test_support::read_available(ready.fd, &run.error);
+            } else if (!test_support::read_available(master, nullptr)) {
                 master = -1;
             }
         }

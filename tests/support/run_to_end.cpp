@@ -16,7 +16,13 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-// Appends what fd holds now to into (when given); false at its end.
+struct PipeReader {
+    int fd;
+    std::string* into;
+};
+
+} // namespace
+
 bool read_available(int fd, std::string* into) {
     std::array<char, 65536> bytes{};
     for (;;) {
@@ -32,13 +38,6 @@ bool read_available(int fd, std::string* into) {
         }
     }
 }
-
-struct PipeReader {
-    int fd;
-    std::string* into;
-};
-
-} // namespace
 
 RunResult run_to_end(const ChildOptions& options, std::string_view input,
                      std::chrono::milliseconds time_limit) {

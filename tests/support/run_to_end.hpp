@@ -17,6 +17,10 @@ struct RunResult {
     std::string error;  // when standard error is a pipe
 };
 
+// Appends what the non-blocking fd holds now to into (when given); false at
+// its end.
+bool read_available(int fd, std::string* into);
+
 // Writes input to the child's standard input, which must be a pipe unless
 // input is empty, and then closes it; reads what the terminal receives
 // meanwhile, so that the child never blocks on it.
