@@ -1,10 +1,11 @@
-// The policy every host shares, apart from its I/O: where console output
-// goes (as bytes, in line mode, in page mode), when frames go out and the
-// machine looks for a break, the order of everything at the end, which
-// fault wins and what it says.
+// The policy every machine runs, a host's or the scripted one, apart from
+// its I/O: where console output goes (as bytes, in line mode, in page mode),
+// when frames go out and the machine looks for a break, the order of
+// everything at the end, which fault wins and what it says.
 //
-// A host gives its I/O as Io, a class with:
-//   keyboard  bool has_key(); std::uint8_t take(); Fill fill(int timeout_ms);
+// A machine gives its I/O as Io, a class with:
+//   keyboard  (EitherKeyboard gives these for a host with two keyboards)
+//             bool has_key(); std::uint8_t take(); Fill fill(int timeout_ms);
 //             bool sequence_begun(); int escape_timeout_ms(); void expire();
 //             void poll_terminal(); bool ctrl_c_waiting(); void discard();
 //             void return_unread();
