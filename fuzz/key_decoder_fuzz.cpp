@@ -12,6 +12,7 @@ namespace {
 
 using console::platform::DecodedKeys;
 using console::platform::KeyDecoder;
+using console::platform::PcKey;
 
 // FFh stands for a pause (no byte in time). As a terminal byte it would only
 // be dropped, as FEh still is.
@@ -23,23 +24,26 @@ void require(bool holds) {
     }
 }
 
-// Every 0 is followed by its scan code in the same step; scan codes are never 0.
+// Every key is whole: one code that is no 0, or a 0 and a scan code that
+// is none; only the key 3 itself is a Ctrl-C.
 void check_extended_keys_whole(const DecodedKeys& keys) {
-    require(keys.count <= keys.codes.size());
-    for (std::size_t i = 0; i < keys.count; ++i) {
-        if (keys.codes[i] == 0) {
-            require(i + 1 < keys.count && keys.codes[i + 1] != 0);
-            ++i;
-        }
+    require(keys.count <= keys.keys.size());
+    for (const PcKey& key : keys) {
+        require(key.count == 1 || key.count == 2);
+        require((key.count == 2) == (key.codes[0] == 0));
+        require(key.count == 1 || key.codes[1] != 0);
+        require(key.ctrl_c == (key.count == 1 && key.codes[0] == 3));
     }
 }
 
 void require_codes(const DecodedKeys& keys, std::initializer_list<std::uint8_t> expected) {
-    require(keys.count == expected.size());
-    std::size_t i = 0;
-    for (const std::uint8_t code : expected) {
-        require(keys.codes[i++] == code);
+    std::size_t count = 0;
+    for (const PcKey& key : keys) {
+        for (std::uint8_t i = 0; i < key.count; ++i) {
+            require(count < expected.size() && key.codes[i] == expected.begin()[count++]);
+        }
     }
+    require(count == expected.size());
 }
 
 // An idle decoder takes a letter as itself.

@@ -8,7 +8,10 @@ export class ProgramRun {
     this.screen = screen;
     this.onEnd = onEnd;
     this.onWait = onWait;
+    // Key events not yet taken, however many, from events[next] on: a paste
+    // of any length waits here whole and in order.
     this.events = [];
+    this.next = 0;
     this.waiting = null;
     this.timer = null;
     this.yielded = null;
@@ -50,7 +53,17 @@ export class ProgramRun {
 
   // ---- the module's imports ----
   nextEvent() {
-    return this.events.shift();
+    if (this.next === this.events.length) {
+      return undefined;
+    }
+    const event = this.events[this.next++];
+    // Taken from the front without moving the rest at every key; the
+    // taken part goes once it is the larger.
+    if (this.next > 1024 && this.next * 2 > this.events.length) {
+      this.events = this.events.slice(this.next);
+      this.next = 0;
+    }
+    return event;
   }
 
   // An abandoned run is never woken: it stays asleep until it is collected.
@@ -58,7 +71,7 @@ export class ProgramRun {
     if (this.abandoned) {
       return;
     }
-    if (this.events.length > 0) {
+    if (this.next < this.events.length) {
       wakeUp(1);
       return;
     }

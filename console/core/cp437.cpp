@@ -34,13 +34,12 @@ struct Reverse {
     std::uint8_t code;
 };
 
-constexpr std::size_t first_upper = 128;
-
-// The upper half sorted by glyph, for a binary search.
-constexpr auto upper_half_by_glyph = [] {
-    std::array<Reverse, 256 - first_upper> entries{};
+// Every code but 0, whose blank is the space's, sorted by glyph for a
+// binary search.
+constexpr auto codes_by_glyph = [] {
+    std::array<Reverse, 255> entries{};
     for (std::size_t i = 0; i < entries.size(); ++i) {
-        entries[i] = {glyphs[first_upper + i], static_cast<std::uint8_t>(first_upper + i)};
+        entries[i] = {glyphs[i + 1], static_cast<std::uint8_t>(i + 1)};
     }
     std::sort(entries.begin(), entries.end(),
               [](const Reverse& a, const Reverse& b) { return a.glyph < b.glyph; });
@@ -48,12 +47,12 @@ constexpr auto upper_half_by_glyph = [] {
 }();
 
 constexpr bool glyphs_distinct() {
-    return std::adjacent_find(upper_half_by_glyph.begin(), upper_half_by_glyph.end(),
+    return std::adjacent_find(codes_by_glyph.begin(), codes_by_glyph.end(),
                               [](const Reverse& a, const Reverse& b) {
                                   return a.glyph == b.glyph;
-                              }) == upper_half_by_glyph.end();
+                              }) == codes_by_glyph.end();
 }
-static_assert(glyphs_distinct(), "each glyph of 128-255 must name one code");
+static_assert(glyphs_distinct(), "each glyph of 1-255 must name one code");
 
 } // namespace
 
@@ -63,9 +62,9 @@ char32_t to_unicode(std::uint8_t code) {
 
 std::optional<std::uint8_t> from_unicode(char32_t u) {
     const auto* found =
-        std::lower_bound(upper_half_by_glyph.begin(), upper_half_by_glyph.end(), u,
+        std::lower_bound(codes_by_glyph.begin(), codes_by_glyph.end(), u,
                          [](const Reverse& entry, char32_t glyph) { return entry.glyph < glyph; });
-    if (found == upper_half_by_glyph.end() || found->glyph != u) {
+    if (found == codes_by_glyph.end() || found->glyph != u) {
         return std::nullopt;
     }
     return found->code;

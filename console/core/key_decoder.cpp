@@ -31,10 +31,7 @@ Modifiers modifiers_of(std::uint16_t modifier_parameter) {
 }
 
 void push_extended(std::uint8_t scan, DecodedKeys& keys) {
-    if (scan != 0) {
-        keys.push(0);
-        keys.push(scan);
-    }
+    keys.push(PcKey::extended(scan));
 }
 
 // CSI or SS3 with a letter: cursor keys, Home, End, F1-F4; Z is Shift-Tab.
@@ -132,7 +129,7 @@ void translate_ss3(const ControlSequence& sequence, DecodedKeys& keys) {
         push_extended(*scan, keys);
     } else if (const auto character = keypad_character(sequence.final_byte);
                character && modifier <= 1) {
-        keys.push(*character);
+        keys.push(PcKey::code(*character));
     }
 }
 
@@ -186,7 +183,7 @@ DecodedKeys KeyDecoder::feed(std::uint8_t byte) {
 DecodedKeys KeyDecoder::timeout() {
     DecodedKeys keys;
     if (state_ == State::escape) {
-        keys.push(escape);
+        keys.push(PcKey::code(escape));
     } else if (state_ == State::control && sequence_.parameter_count == 0 &&
                sequence_.well_formed) {
         // ESC O alone was Alt+O typed with Shift (ESC [ alone, Alt+[, has no code).
@@ -205,9 +202,9 @@ void KeyDecoder::decode_ground(std::uint8_t byte, DecodedKeys& keys) {
     } else if (byte == 0) {
         push_extended(ctrl_space_scan_code, keys); // Ctrl-@, Ctrl-Space
     } else if (byte == del || byte == backspace) {
-        keys.push(backspace);
+        keys.push(PcKey::code(backspace));
     } else if (byte < 0x80) {
-        keys.push(byte);
+        keys.push(PcKey::code(byte));
     } else {
         begin_utf8(byte, false);
     }
@@ -215,7 +212,8 @@ void KeyDecoder::decode_ground(std::uint8_t byte, DecodedKeys& keys) {
 
 void KeyDecoder::decode_after_escape(std::uint8_t byte, DecodedKeys& keys) {
     if (byte == escape) {
-        keys.push(escape); // the first was the Escape key; the second may begin a sequence
+        keys.push(
+            PcKey::code(escape)); // the first was the Escape key; the second may begin a sequence
     } else if (byte == '[' || byte == 'O') {
         begin_control(byte);
     } else if (begins_string(byte)) {
@@ -226,7 +224,7 @@ void KeyDecoder::decode_after_escape(std::uint8_t byte, DecodedKeys& keys) {
     } else if (byte < 0x20 || byte == del) {
         // Not Alt with a control: the ESC was the Escape key, and the control
         // (Ctrl-C above all) keeps its meaning.
-        keys.push(escape);
+        keys.push(PcKey::code(escape));
         state_ = State::ground;
         decode_ground(byte, keys);
     } else {
@@ -335,7 +333,7 @@ void KeyDecoder::decode_utf8(std::uint8_t byte, DecodedKeys& keys) {
     const bool overlong = utf8_.code_point < utf8_.least;
     if (!overlong && !utf8_.after_escape) {
         if (const auto code = cp437::from_unicode(utf8_.code_point)) {
-            keys.push(*code);
+            keys.push(PcKey::code(*code));
         }
     }
 }

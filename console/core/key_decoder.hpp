@@ -5,18 +5,25 @@
 #include <cassert>
 #include <cstdint>
 
+#include "pc_keys.hpp"
+
 namespace console::platform {
 
-// Key codes completed by one step of the decoder: an extended key gives 0
-// and its scan code, a lone Escape flushed ahead of a new byte adds one more.
+// The whole keys completed by one step of the decoder: one, or a lone
+// Escape flushed ahead of the key a new byte makes.
 struct DecodedKeys {
-    std::array<std::uint8_t, 3> codes{};
+    std::array<PcKey, 2> keys{};
     std::uint8_t count = 0;
 
-    void push(std::uint8_t code) {
-        assert(count < codes.size());
-        codes[count++] = code;
+    // A key that gives nothing (no code) is no key.
+    void push(const PcKey& key) {
+        if (key.count != 0) {
+            assert(count < keys.size());
+            keys[count++] = key;
+        }
     }
+    [[nodiscard]] const PcKey* begin() const { return keys.data(); }
+    [[nodiscard]] const PcKey* end() const { return keys.data() + count; }
 };
 
 // Two stages: the first collects escape sequences (CSI, SS3, the Linux

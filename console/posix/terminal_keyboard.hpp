@@ -1,5 +1,5 @@
 // Standard input from a terminal as the PC's keyboard: raw bytes decoded
-// into key codes, kept in a ring as the PC's keyboard buffer keeps them.
+// into whole keys on the core's key path.
 #pragma once
 
 #include <cstddef>
@@ -7,7 +7,7 @@
 
 #include "core/input_wait.hpp"
 #include "core/key_decoder.hpp"
-#include "core/key_queue.hpp"
+#include "core/key_path.hpp"
 
 namespace console::platform {
 
@@ -17,15 +17,16 @@ class TerminalKeyboard {
     TerminalKeyboard(int fd, int escape_timeout_ms)
         : fd_(fd), escape_timeout_ms_(escape_timeout_ms) {}
 
-    [[nodiscard]] bool has_key() const { return !queue_.empty(); }
+    [[nodiscard]] bool has_key() const { return keys_.has_key(); }
     // Callers test has_key() first.
-    std::uint8_t take() { return queue_.pop(); }
+    std::uint8_t take() { return keys_.take(); }
 
     // A Ctrl-C waits among the keys read and not yet taken.
-    [[nodiscard]] bool ctrl_c_waiting() const { return queue_.holds_ctrl_c() || ctrl_c_dropped_; }
+    [[nodiscard]] bool ctrl_c_waiting() const { return keys_.ctrl_c_waiting(); }
 
     // Reads what the terminal holds without waiting, so that a Ctrl-C typed
-    // while the program runs is seen. The caller paces this.
+    // while the program runs is seen; the keys read wait their turn. The
+    // caller paces this.
     void poll_terminal();
 
     // Waits up to timeout_ms (0: not at all, -1: without limit) for a byte
@@ -47,13 +48,12 @@ class TerminalKeyboard {
 
   private:
     Fill read(std::size_t most);
-    void queue(const DecodedKeys& keys);
+    void arrive(const DecodedKeys& keys);
 
     int fd_;
     int escape_timeout_ms_;
     KeyDecoder decoder_;
-    KeyQueue<> queue_;
-    bool ctrl_c_dropped_ = false; // a Ctrl-C that came with the ring full
+    KeyPath keys_;
 };
 
 } // namespace console::platform

@@ -2,10 +2,10 @@
 
 #include <csignal>
 
-#include "core/control_codes.hpp"
 #include "core/host_policy.hpp"
-#include "core/key_queue.hpp"
+#include "core/key_path.hpp"
 #include "core/machine.hpp"
+#include "core/pc_keys.hpp"
 #include "core/trace.hpp"
 
 namespace console::testing {
@@ -48,16 +48,16 @@ struct Ended {
 
 struct Stopped {};
 
-// The I/O of the shared policy, from a script: keys arrive in the keyboard's
-// ring when the program waits (with those typed ahead behind them), output
-// is recorded as written, and time passes a millisecond a byte.
+// The I/O of the shared policy, from a script: keys arrive on the key path
+// when the program waits (with those typed ahead behind them), output is
+// recorded as written, and time passes a millisecond a byte.
 class ScriptedIo {
   public:
     ScriptedIo(const Script& script, Run& run) : script_(script), run_(run) { arrive(); }
 
     // ---- keyboard ----
-    [[nodiscard]] bool has_key() const { return !waiting_.empty(); }
-    std::uint8_t take() { return waiting_.pop(); }
+    [[nodiscard]] bool has_key() const { return keys_.has_key(); }
+    std::uint8_t take() { return keys_.take(); }
     platform::Fill fill(int timeout_ms) {
         if (timeout_ms == 0) {
             return platform::Fill::timed_out; // the next key comes when awaited
@@ -65,7 +65,7 @@ class ScriptedIo {
         if (next_ == script_.keys.size()) {
             return platform::Fill::ended;
         }
-        push(script_.keys[next_++].code);
+        keys_.arrive(next_key());
         arrive();
         return platform::Fill::bytes;
     }
@@ -73,12 +73,12 @@ class ScriptedIo {
     [[nodiscard]] static int escape_timeout_ms() { return 0; }
     static void expire() {}
     static void poll_terminal() {}
-    [[nodiscard]] bool ctrl_c_waiting() const { return waiting_.holds_ctrl_c(); }
-    void discard() { waiting_.clear(); }
+    [[nodiscard]] bool ctrl_c_waiting() const { return keys_.ctrl_c_waiting(); }
+    void discard() { keys_.discard(); }
     static void return_unread() {}
 
     [[nodiscard]] std::size_t keys_left() const {
-        return platform::keyboard_capacity - waiting_.room() + (script_.keys.size() - next_);
+        return keys_.codes_waiting() + (script_.keys.size() - next_);
     }
 
     // ---- output: every byte is recorded as it is written ----
@@ -128,25 +128,27 @@ class ScriptedIo {
     }
 
   private:
-    // A 3 after a 0 is a scan code (Ctrl-Space's), not a Ctrl-C.
-    void push(std::uint8_t code) {
-        waiting_.push(code, code == platform::control::ctrl_c && !after_zero_);
-        after_zero_ = code == 0 && !after_zero_;
+    // The script's next key, whole: a 0 and the code after it are an
+    // extended key, whose scan code 3 (Ctrl-Space's) is no Ctrl-C.
+    platform::PcKey next_key() {
+        const std::uint8_t code = script_.keys[next_++].code;
+        if (code != 0 || next_ == script_.keys.size()) {
+            return platform::PcKey::code(code);
+        }
+        return {.count = 2, .codes = {0, script_.keys[next_++].code}};
     }
 
-    // The keys typed ahead, as far as the ring has room.
+    // The keys typed ahead of the program, all of them.
     void arrive() {
-        while (next_ < script_.keys.size() && script_.keys[next_].typed_ahead &&
-               waiting_.room() > 0) {
-            push(script_.keys[next_++].code);
+        while (next_ < script_.keys.size() && script_.keys[next_].typed_ahead) {
+            keys_.arrive(next_key());
         }
     }
 
     const Script& script_;
     Run& run_;
-    platform::KeyQueue<> waiting_;
+    platform::KeyPath keys_;
     std::size_t next_ = 0;
-    bool after_zero_ = false;
     bool interrupted_ = false;
     bool terminated_ = false;
 };

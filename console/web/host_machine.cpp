@@ -16,7 +16,7 @@
 #include "console/host.hpp"
 #include "core/command_line.hpp"
 #include "core/host_policy.hpp"
-#include "core/key_queue.hpp"
+#include "core/key_path.hpp"
 #include "core/line_mode.hpp"
 #include "core/machine.hpp"
 #include "core/page.hpp"
@@ -53,21 +53,19 @@ constexpr int alt_bit = 4;
 // page draws on, the page's clock.
 class WebIo {
   public:
-    // Capacity of the ring, in key codes, as a terminal's keyboard has.
-    static constexpr std::size_t capacity = 128;
+    // ---- keyboard: the page's key events, which the page holds in order ----
+    [[nodiscard]] bool has_key() const { return keys_.has_key(); }
+    std::uint8_t take() { return keys_.take(); }
 
-    // ---- keyboard: the page's key events ----
-    [[nodiscard]] bool has_key() const { return !queue_.empty(); }
-    std::uint8_t take() { return queue_.pop(); }
-
+    // The program needs a key: one event, waiting for it if none is held.
     Fill fill(int timeout_ms) {
-        if (take_events()) {
+        if (take_events(1)) {
             return Fill::bytes;
         }
         if (timeout_ms == 0 || console_web_wait(timeout_ms) == 0) {
             return Fill::timed_out;
         }
-        take_events();
+        take_events(1);
         return Fill::bytes;
     }
 
@@ -80,13 +78,14 @@ class WebIo {
     // look between frames lets a key typed meanwhile arrive at once.
     void poll_terminal() {
         console_web_yield();
-        take_events();
+        take_events(all_events);
     }
-    [[nodiscard]] bool ctrl_c_waiting() const { return queue_.holds_ctrl_c() || ctrl_c_dropped_; }
+    [[nodiscard]] bool ctrl_c_waiting() const { return keys_.ctrl_c_waiting(); }
+    // What was typed before the flush goes with it.
     void discard() {
-        take_events(); // what was typed before the flush goes with it
-        queue_.clear();
-        ctrl_c_dropped_ = false;
+        do {
+            keys_.discard();
+        } while (take_events(all_events));
     }
     static void return_unread() {}
 
@@ -126,7 +125,7 @@ class WebIo {
     static void leave_page_text(const Page&) {}
 
     // ---- break, clock, the end ----
-    [[nodiscard]] bool interrupted() const { return ctrl_break_; }
+    [[nodiscard]] bool interrupted() const { return keys_.break_typed(); }
     [[nodiscard]] static int termination() { return 0; }
     [[nodiscard]] static std::int64_t now_ms() {
         return static_cast<std::int64_t>(emscripten_get_now());
@@ -138,43 +137,31 @@ class WebIo {
     }
 
   private:
-    // Takes every key event the page holds; true if any came.
-    bool take_events() {
+    static constexpr std::size_t all_events = SIZE_MAX;
+
+    // Takes up to most of the key events the page holds; true if any came.
+    // A look for a break takes them all, and stops at a Ctrl-C.
+    bool take_events(std::size_t most) {
         // KeyboardEvent.code and .key are short names or one character.
         std::array<char, 32> code{};
         std::array<char, 32> key{};
-        bool any = false;
-        for (;;) {
+        std::size_t taken = 0;
+        while (taken < most && !keys_.ctrl_c_waiting()) {
             const int bits =
                 console_web_next_event(code.data(), code.size(), key.data(), key.size());
             if (bits < 0) {
-                return any;
+                break;
             }
-            any = true;
-            queue(web::pc_key(code.data(), key.data(),
-                              {.shift = (bits & shift_bit) != 0,
-                               .ctrl = (bits & ctrl_bit) != 0,
-                               .alt = (bits & alt_bit) != 0}));
+            ++taken;
+            keys_.arrive(web::pc_key(code.data(), key.data(),
+                                     {.shift = (bits & shift_bit) != 0,
+                                      .ctrl = (bits & ctrl_bit) != 0,
+                                      .alt = (bits & alt_bit) != 0}));
         }
+        return taken > 0;
     }
 
-    void queue(const web::PcKey& key) {
-        if (key.ctrl_break) {
-            ctrl_break_ = true;
-        }
-        // A full ring drops the key, as the PC's buffer does; a dropped
-        // Ctrl-C still breaks.
-        for (std::uint8_t i = 0; i < key.count; ++i) {
-            const bool ctrl_c = key.ctrl_c && i == 0;
-            if (!queue_.push(key.codes[i], ctrl_c) && ctrl_c) {
-                ctrl_c_dropped_ = true;
-            }
-        }
-    }
-
-    KeyQueue<capacity> queue_;
-    bool ctrl_c_dropped_ = false;
-    bool ctrl_break_ = false;
+    KeyPath keys_;
     std::array<std::uint8_t, std::size_t{page_rows} * page_columns * 2> cells_{};
 };
 

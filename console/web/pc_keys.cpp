@@ -180,8 +180,9 @@ PcKey pc_key(std::string_view code_name, std::string_view key, Modifiers modifie
     // The keypad types digits with NumLock and names its moves without it.
     const std::string_view name = code_name.starts_with("Numpad") ? key : code_name;
     if (const auto k = find_key(named_keys, name)) {
-        // Alt wins over Ctrl here: AltGr, the right Alt, arrives as Ctrl+Alt (below).
-        return PcKey::extended(scan_code(*k, modifiers.alt ? Modifiers{.alt = true} : modifiers));
+        // Ctrl wins over Alt, as on every host: AltGr with such a key types
+        // no character, so Ctrl+Alt here is the two keys held.
+        return PcKey::extended(scan_code(*k, modifiers));
     }
     if (const auto control = control_key(key, modifiers)) {
         return *control;

@@ -9,8 +9,9 @@
 namespace console::platform::cp437 {
 namespace {
 
-TEST(Cp437Test, UpperHalfRoundTrips) {
-    for (unsigned code = 128; code < 256; ++code) {
+// A character typed or shown gives its code, below 80h too (§ 15h, ¶ 14h).
+TEST(Cp437Test, EveryCodeButZeroRoundTrips) {
+    for (unsigned code = 1; code < 256; ++code) {
         const char32_t glyph = to_unicode(static_cast<std::uint8_t>(code));
         EXPECT_EQ(from_unicode(glyph), code) << "code " << code;
     }
@@ -64,7 +65,8 @@ TEST_P(Cp437NamedCodes, MapBothWays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cp437, Cp437NamedCodes,
-    testing::Values(NamedCode{0x80, U'Ç'}, NamedCode{0x82, U'é'}, NamedCode{0x85, U'à'},
+    testing::Values(NamedCode{0x14, U'¶'}, NamedCode{0x15, U'§'}, NamedCode{0x7F, U'⌂'},
+                    NamedCode{0x80, U'Ç'}, NamedCode{0x82, U'é'}, NamedCode{0x85, U'à'},
                     NamedCode{0x8A, U'è'}, NamedCode{0x8D, U'ì'}, NamedCode{0x95, U'ò'},
                     NamedCode{0x97, U'ù'}, NamedCode{0x9E, U'₧'}, NamedCode{0xB0, U'░'},
                     NamedCode{0xB3, U'│'}, NamedCode{0xC4, U'─'}, NamedCode{0xC9, U'╔'},
@@ -72,9 +74,13 @@ INSTANTIATE_TEST_SUITE_P(
                     NamedCode{0xE6, U'µ'}, NamedCode{0xF8, U'°'}, NamedCode{0xF9, U'∙'},
                     NamedCode{0xFA, U'·'}, NamedCode{0xFE, U'■'}));
 
-TEST(Cp437Test, GlyphsOutsideTheUpperHalfHaveNoCode) {
-    for (const char32_t u : {U'\0', U' ', U'a', U'~', U'☺', U'⌂', U'€', U'β', U'\U0001F600',
-                             U'\U0010FFFF', static_cast<char32_t>(0xFFFFFFFF)}) {
+TEST(Cp437Test, TheBlankIsTheSpace) {
+    EXPECT_EQ(from_unicode(U' '), 0x20);
+}
+
+TEST(Cp437Test, GlyphsTheTableLacksHaveNoCode) {
+    for (const char32_t u : {U'\0', U'\n', U'\x7F', U'€', U'β', U'\U0001F600', U'\U0010FFFF',
+                             static_cast<char32_t>(0xFFFFFFFF)}) {
         EXPECT_EQ(from_unicode(u), std::nullopt) << "U+" << std::hex << static_cast<unsigned>(u);
     }
 }

@@ -31,7 +31,9 @@ std::ostream& operator<<(std::ostream& out, const Case& c) {
 }
 
 void collect(const DecodedKeys& keys, Codes& codes) {
-    codes.insert(codes.end(), keys.codes.begin(), keys.codes.begin() + keys.count);
+    for (const PcKey& key : keys) {
+        codes.insert(codes.end(), key.codes.begin(), key.codes.begin() + key.count);
+    }
 }
 
 Codes decode(KeyDecoder& decoder, const std::vector<Step>& steps) {
@@ -229,7 +231,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"c_cedilla", {"Ç"s}, {0x80}}, Case{"sharp_s", {"ß"s}, {0xE1}},
                     Case{"three_bytes", {"░₧"s}, {0xB0, 0x9E}},
                     Case{"no_break_space", {"\u00A0"s}, {0xFF}},
-                    Case{"not_in_cp437", {"€a"s}, {'a'}}, Case{"pictograph_typed", {"☺a"s}, {'a'}},
+                    Case{"not_in_cp437", {"€a"s}, {'a'}},
+                    Case{"pictograph_typed", {"☺a"s}, {0x01, 'a'}},
+                    Case{"section_and_pilcrow", {"§¶"s}, {0x15, 0x14}},
                     Case{"four_bytes", {"\U0001F600a"s}, {'a'}},
                     Case{"mixed_with_ascii", {"caffè!"s}, {'c', 'a', 'f', 'f', 0x8A, '!'}}),
     test_name);
@@ -327,14 +331,25 @@ TEST(KeyDecoderTest, WaitsWhileASequenceIsOpen) {
     }
 }
 
-TEST(KeyDecoderTest, ExtendedKeyCompletesInOneStep) {
+TEST(KeyDecoderTest, ExtendedKeyCompletesInOneStepAsOneWholeKey) {
     KeyDecoder decoder;
     decoder.feed(0x1B);
     decoder.feed('[');
     const DecodedKeys keys = decoder.feed('A');
-    ASSERT_EQ(keys.count, 2);
-    EXPECT_EQ(keys.codes[0], 0);
-    EXPECT_EQ(keys.codes[1], 0x48);
+    ASSERT_EQ(keys.count, 1);
+    EXPECT_EQ(keys.keys[0], PcKey::extended(0x48));
+}
+
+// A Ctrl-C is the key 3 itself; Ctrl-Space's scan code 3 is none.
+TEST(KeyDecoderTest, OnlyTheKeyThreeIsCtrlC) {
+    KeyDecoder decoder;
+    const DecodedKeys ctrl_c = decoder.feed(0x03);
+    ASSERT_EQ(ctrl_c.count, 1);
+    EXPECT_TRUE(ctrl_c.keys[0].ctrl_c);
+    const DecodedKeys ctrl_space = decoder.feed(0x00);
+    ASSERT_EQ(ctrl_space.count, 1);
+    EXPECT_EQ(ctrl_space.keys[0], PcKey::extended(0x03));
+    EXPECT_FALSE(ctrl_space.keys[0].ctrl_c);
 }
 
 } // namespace

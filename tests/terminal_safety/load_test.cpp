@@ -1,7 +1,7 @@
-// 100,000 keys pasted at once: the fixed key ring takes them as room frees,
-// the program keeps up and ends on its final key. Where a break test meets
-// a full ring, the keys beyond it are dropped, as the PC's buffer drops
-// them, and a Ctrl-C among them still breaks.
+// Keys pasted at once: the key ring takes them as room frees, and what a
+// look for a break reads ahead waits behind it, so that the program gets
+// every key in order and ends on its final key; a Ctrl-C behind a full ring
+// still breaks.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -52,8 +52,6 @@ void end_on(e2e::TerminalSession& session, std::string_view key, int code) {
     EXPECT_EQ(status->code, code) << session.screen_text();
 }
 
-// The moves come first, so that they are in the ring before a mark's break
-// test drops idle keys; after them nothing is written until z.
 TEST(PastedKeys, TrailPlaysTheMovesAndEndsOnTheLastKey) {
     e2e::TerminalSession session(started(trail_path));
     ASSERT_TRUE(session.wait_until([&] { return trail_obstacles_shown(session); }, startup))
@@ -94,9 +92,39 @@ TEST(PastedKeys, PairsumSumsTheEntriesAndEndsOnTheLastKey) {
     end_on(session, "q", 0);
 }
 
-// The ring holds 128 codes. A program that reads keys takes them from the
-// terminal one at a time: more keys than the ring holds wait there, and none
-// is lost.
+// trail's marks test for a break, and each look reads what waits at the
+// terminal: the moves spread through a paste of 10,000 keys, far beyond the
+// ring, are all played. A serpentine over rows 12-16, columns 40-49, clear
+// of the obstacles.
+TEST(PastedKeys, TrailCountsEveryMoveSpreadThroughThePaste) {
+    e2e::TerminalSession session(started(trail_path));
+    ASSERT_TRUE(session.wait_until([&] { return trail_obstacles_shown(session); }, startup))
+        << session.screen_text();
+    std::string moves;
+    for (int row = 12; row <= 16; ++row) {
+        moves += std::string(9, row % 2 == 0 ? 'd' : 'a');
+        moves += row < 16 ? "s" : "";
+    }
+    constexpr std::size_t keys = 10'000;
+    const std::size_t gap = (keys - 1) / moves.size() - 1;
+    std::string pasted;
+    for (const char move : moves) {
+        pasted += move + std::string(gap, idle_key);
+    }
+    pasted += std::string(keys - 1 - pasted.size(), idle_key) + "z";
+    ASSERT_EQ(pasted.size(), keys);
+    session.type(pasted);
+    ASSERT_TRUE(session.wait_for_text("press any key...", paste_bound)) << session.screen_text();
+    EXPECT_TRUE(session.wait_for_text("Spostamenti a sn.    : 0018")) << session.screen_text();
+    EXPECT_TRUE(session.wait_for_text("Spostamenti a dx.    : 0027"));
+    EXPECT_TRUE(session.wait_for_text("Spostamenti in alto  : 0000"));
+    EXPECT_TRUE(session.wait_for_text("Spostamenti in basso : 0004"));
+    EXPECT_TRUE(session.wait_for_text("Spostamenti totali   : 0049"));
+    end_on(session, "q", 0);
+}
+
+// A program that reads keys takes them from the terminal one at a time:
+// more keys than the ring holds wait there, and none is lost.
 TEST(KeysBeyondTheRing, WaitInTheTerminalAndNoneIsLost) {
     e2e::TerminalSession session{started(pairsum_path)};
     ASSERT_TRUE(session.wait_until([&] { return pairsum_prompt_shown(session); }, startup))
@@ -108,9 +136,8 @@ TEST(KeysBeyondTheRing, WaitInTheTerminalAndNoneIsLost) {
 }
 
 // While marquee runs, each look for a break reads what waits at the
-// terminal: what does not fit in the ring is dropped, as the PC drops keys
-// typed into a full buffer, and a Ctrl-C dropped so still breaks.
-TEST(FullRingAtABreakTest, StillBreaksOnADroppedCtrlC) {
+// terminal: a Ctrl-C behind more keys than the ring holds still breaks.
+TEST(FullRingAtABreakTest, StillBreaksOnACtrlCBehindIt) {
     e2e::TerminalSession session{started(marquee_path)};
     ASSERT_TRUE(session.wait_until([&] { return marquee_mark_at_start(session); }, startup))
         << session.screen_text();
