@@ -1,15 +1,22 @@
 #include "console_keyboard.hpp"
 
-#include <algorithm>
 #include <array>
-#include <optional>
+#include <vector>
 
 #include "pc_keys.hpp"
 
 namespace console::platform {
 
 namespace {
-constexpr DWORD records_at_once = 64;
+
+PcKey pc_key_of(const KEY_EVENT_RECORD& event) {
+    return pc_key({.key_down = event.bKeyDown != FALSE,
+                   .virtual_key = event.wVirtualKeyCode,
+                   .scan_code = event.wVirtualScanCode,
+                   .character = static_cast<char16_t>(event.uChar.UnicodeChar),
+                   .control_state = event.dwControlKeyState});
+}
+
 } // namespace
 
 Fill ConsoleKeyboard::fill(int timeout_ms) {
@@ -23,7 +30,7 @@ Fill ConsoleKeyboard::fill(int timeout_ms) {
     const DWORD wait = timeout_ms < 0 ? INFINITE : static_cast<DWORD>(timeout_ms);
     switch (WaitForMultipleObjects(handles.size(), handles.data(), FALSE, wait)) {
     case WAIT_OBJECT_0:
-        return read_events(1) ? Fill::bytes : Fill::ended;
+        break;
     case WAIT_OBJECT_0 + 1:
         return Fill::woken;
     case WAIT_TIMEOUT:
@@ -32,45 +39,45 @@ Fill ConsoleKeyboard::fill(int timeout_ms) {
         ended_ = true;
         return Fill::ended;
     }
+    INPUT_RECORD record{};
+    DWORD read = 0;
+    if (!ReadConsoleInputW(input_, &record, 1, &read)) {
+        ended_ = true; // the console is gone
+        return Fill::ended;
+    }
+    ctrl_c_in_console_ = false; // it may have been this one; the next look tells
+    if (read == 1 && record.EventType == KEY_EVENT) {
+        const PcKey key = pc_key_of(record.Event.KeyEvent);
+        // A key held down repeats.
+        for (WORD n = 0; n < record.Event.KeyEvent.wRepeatCount; ++n) {
+            keys_.arrive(key);
+        }
+    }
+    return Fill::bytes;
 }
 
 void ConsoleKeyboard::poll_terminal() {
-    while (!ended_ && !ctrl_c_waiting()) {
-        const std::optional<DWORD> read = read_events(records_at_once);
-        if (!read || *read == 0) {
-            return;
-        }
-    }
-}
-
-std::optional<DWORD> ConsoleKeyboard::read_events(DWORD most) {
-    std::array<INPUT_RECORD, records_at_once> records{};
     DWORD waiting = 0;
-    DWORD read = 0;
-    if (!GetNumberOfConsoleInputEvents(input_, &waiting) ||
-        (waiting > 0 &&
-         !ReadConsoleInputW(input_, records.data(), std::min(most, waiting), &read))) {
-        ended_ = true; // the console is gone
-        return std::nullopt;
+    if (ended_ || !GetNumberOfConsoleInputEvents(input_, &waiting)) {
+        return;
     }
-    for (DWORD i = 0; i < read; ++i) {
-        if (records[i].EventType == KEY_EVENT) {
-            arrive(records[i].Event.KeyEvent);
-        }
+    std::vector<INPUT_RECORD> records(waiting);
+    DWORD peeked = 0;
+    if (waiting == 0 || !PeekConsoleInputW(input_, records.data(), waiting, &peeked)) {
+        ctrl_c_in_console_ = false;
+        return;
     }
-    return read;
+    ctrl_c_in_console_ = false;
+    for (DWORD i = 0; i < peeked && !ctrl_c_in_console_; ++i) {
+        ctrl_c_in_console_ =
+            records[i].EventType == KEY_EVENT && pc_key_of(records[i].Event.KeyEvent).ctrl_c;
+    }
 }
 
-void ConsoleKeyboard::arrive(const KEY_EVENT_RECORD& event) {
-    const PcKey key = pc_key({.key_down = event.bKeyDown != FALSE,
-                              .virtual_key = event.wVirtualKeyCode,
-                              .scan_code = event.wVirtualScanCode,
-                              .character = static_cast<char16_t>(event.uChar.UnicodeChar),
-                              .control_state = event.dwControlKeyState});
-    // A key held down repeats.
-    for (WORD n = 0; n < event.wRepeatCount; ++n) {
-        keys_.arrive(key);
-    }
+void ConsoleKeyboard::discard() {
+    FlushConsoleInputBuffer(input_);
+    keys_.discard();
+    ctrl_c_in_console_ = false;
 }
 
 } // namespace console::platform

@@ -1,12 +1,11 @@
 // The console's keyboard: its key events as the PC's codes, on the core's
-// key path. Events are read only as the program or a look for a break needs
-// them, so that what is typed after the program's last read stays in the
-// console's buffer for the next program (cmd). A Ctrl-C typed comes as a key
-// (3), which the machine sees waiting.
+// key path. The program takes one event at a time, as it needs keys; a look
+// for a break only peeks at what waits, so that everything typed after the
+// program's last read stays in the console's buffer for the next program
+// (cmd). A Ctrl-C typed comes as a key (3), which the machine sees waiting.
 #pragma once
 
 #include <cstdint>
-#include <optional>
 
 #include "core/input_wait.hpp"
 #include "core/key_path.hpp"
@@ -24,17 +23,16 @@ class ConsoleKeyboard {
     std::uint8_t take() { return keys_.take(); }
 
     // Waits up to timeout_ms (0: not at all, -1: without limit) for an
-    // event and reads it, one at a time.
+    // event and reads it.
     Fill fill(int timeout_ms);
 
-    // Reads every event that waits, without waiting.
+    // Looks among the events that wait for a Ctrl-C, and leaves them there.
     void poll_terminal();
 
-    [[nodiscard]] bool ctrl_c_waiting() const { return keys_.ctrl_c_waiting(); }
-    void discard() {
-        poll_terminal();
-        keys_.discard();
+    [[nodiscard]] bool ctrl_c_waiting() const {
+        return keys_.ctrl_c_waiting() || ctrl_c_in_console_;
     }
+    void discard();
 
     static void return_unread() {}
     [[nodiscard]] static bool sequence_begun() { return false; }
@@ -42,14 +40,10 @@ class ConsoleKeyboard {
     static void expire() {}
 
   private:
-    // Reads up to most of the events that wait: how many it read, nothing
-    // when the console can no longer be read.
-    std::optional<DWORD> read_events(DWORD most);
-    void arrive(const KEY_EVENT_RECORD& event);
-
     HANDLE input_;
     HANDLE wake_;
     bool ended_ = false;
+    bool ctrl_c_in_console_ = false; // as the last look found the console's buffer
     KeyPath keys_;
 };
 

@@ -348,6 +348,11 @@ bool TerminalSession::modes_are_another_programs() const {
            same_modes(now, another_programs_modes(impl_->initial_modes));
 }
 
+bool TerminalSession::echoes_typed_keys() const {
+    termios now{};
+    return ::tcgetattr(impl_->terminal.slave(), &now) == 0 && (now.c_lflag & ECHO) != 0;
+}
+
 bool TerminalSession::modes_restored() const {
     termios now{};
     return ::tcgetattr(impl_->terminal.slave(), &now) == 0 && same_modes(now, impl_->initial_modes);

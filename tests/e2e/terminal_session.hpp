@@ -78,6 +78,9 @@ class TerminalSession {
     // Waits for the child to end, feeding its output meanwhile; once it ended,
     // returns the same status at once.
     std::optional<ExitStatus> wait_exit(std::chrono::milliseconds timeout = 2s);
+    // The pseudo-terminal itself echoes what is typed (its ECHO mode, on until
+    // the program or its console takes the terminal's modes).
+    [[nodiscard]] bool echoes_typed_keys() const;
     // The pseudo-terminal's modes now equal those it had before the child
     // started (false once the master was closed: the terminal is hung up).
     [[nodiscard]] bool modes_restored() const;

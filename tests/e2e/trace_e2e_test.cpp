@@ -24,6 +24,7 @@
 #include "support/environment.hpp"
 #include "support/pseudo_terminal.hpp"
 #include "support/run_to_end.hpp"
+#include "support/trace_text.hpp"
 #include "terminal_session.hpp"
 #include "testing/scripted_machine.hpp"
 
@@ -33,6 +34,8 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 using faults::example_runs;
 using faults::ExampleRun;
+using test_support::lines_of;
+using test_support::untimed_trace;
 
 constexpr std::string_view variable = "CONSOLE_TRACE";
 // Starting under the sanitizers takes longer than any later step.
@@ -55,18 +58,6 @@ std::size_t count(std::string_view text, std::string_view part) {
         ++found;
     }
     return found;
-}
-
-std::vector<std::string> lines_of(std::string_view text) {
-    std::vector<std::string> lines;
-    for (std::size_t end = text.find('\n'); end != std::string_view::npos; end = text.find('\n')) {
-        lines.emplace_back(text.substr(0, end));
-        text.remove_prefix(end + 1);
-    }
-    if (!text.empty()) {
-        lines.emplace_back(text); // a last line without its end
-    }
-    return lines;
 }
 
 std::string set(std::string_view value) {
@@ -211,18 +202,6 @@ std::string ends_fault(const std::string& trace, std::string_view program, int c
     return "";
 }
 
-// The trace without its time column, which only a scripted clock repeats.
-std::vector<std::string> untimed(const std::string& trace) {
-    std::vector<std::string> lines = lines_of(trace);
-    for (std::string& line : lines) {
-        if (!line.starts_with("#")) {
-            line.erase(0, line.find_first_not_of(' '));
-            line.erase(0, line.find(' '));
-        }
-    }
-    return lines;
-}
-
 class TracedExample : public testing::TestWithParam<ExampleRun> {};
 
 TEST_P(TracedExample, WritesTheSameAndHoldsTheWholeTrace) {
@@ -251,7 +230,8 @@ TEST_P(TracedExample, WritesTheSameAndHoldsTheWholeTrace) {
         script.output_redirected = true;
         script.program_name = std::string(example.name);
         script.traced = true;
-        EXPECT_EQ(untimed(trace), untimed(console::testing::run(example.program, script).trace));
+        EXPECT_EQ(untimed_trace(trace),
+                  untimed_trace(console::testing::run(example.program, script).trace));
         return;
     }
     // The break falls elsewhere in each run of an endless program.

@@ -46,6 +46,21 @@ for (const { name, send } of breaks) {
   });
 }
 
+test('marquee ends with 130 on a Ctrl-C behind more keys than the ring holds', async () => {
+  const page = await runningMarquee();
+  await page.evaluate(() => {
+    const screen = document.getElementById('screen');
+    const strike = (init) => screen.dispatchEvent(new KeyboardEvent('keydown', { bubbles: true, cancelable: true, ...init }));
+    for (let i = 0; i < 400; ++i) {
+      strike({ code: 'KeyX', key: 'x' });
+    }
+    strike({ code: 'KeyC', key: 'c', ctrlKey: true });
+  });
+  const { code } = await ended(page);
+  assert.equal(code, breakCode);
+  await page.close();
+});
+
 test('Ctrl-Break at a prompt ends the program with 130, the page kept', async () => {
   const page = await openProgram(session, 'fibonacci');
   await strike(page, 'Pause', ['Control']);

@@ -76,6 +76,64 @@ test('pasted text arrives as keys in order', async () => {
   await page.close();
 });
 
+// 10,000 keys, far more than the ring holds, with trail's moves spread
+// through them: a serpentine over rows 12-16, columns 40-49, clear of the
+// obstacles, then z; every move is counted.
+function longPaste() {
+  let moves = '';
+  for (let row = 12; row <= 16; ++row) {
+    moves += (row % 2 === 0 ? 'd' : 'a').repeat(9) + (row < 16 ? 's' : '');
+  }
+  const keys = 10000;
+  const gap = Math.floor((keys - 1) / moves.length) - 1;
+  const text = [...moves].map((move) => move + 'x'.repeat(gap)).join('');
+  return text + 'x'.repeat(keys - 1 - text.length) + 'z';
+}
+
+const longPastes = [
+  {
+    name: 'a paste event',
+    send: (page, text) => page.evaluate((text) => {
+      const pasted = new DataTransfer();
+      pasted.setData('text/plain', text);
+      document.getElementById('screen').dispatchEvent(
+        new ClipboardEvent('paste', { clipboardData: pasted, bubbles: true, cancelable: true }),
+      );
+    }, text),
+  },
+  {
+    name: 'key events',
+    send: (page, text) => page.evaluate((text) => {
+      const screen = document.getElementById('screen');
+      for (const key of text) {
+        screen.dispatchEvent(new KeyboardEvent('keydown', {
+          code: `Key${key.toUpperCase()}`, key, bubbles: true, cancelable: true,
+        }));
+      }
+    }, text),
+  },
+];
+
+for (const { name, send } of longPastes) {
+  test(`trail: 10,000 keys as ${name} arrive whole and in order`, async () => {
+    const page = await openProgram(session, 'trail');
+    await page.focus('#screen');
+    const text = longPaste();
+    assert.equal(text.length, 10000);
+    await send(page, text);
+    await page.waitForFunction(() => window.consolePage.screen.rowTexts.some((r) => r?.startsWith('GameOver!')));
+    await painted(page);
+    const rows = await mirrorRows(page);
+    for (const row of ['Spostamenti a sn.    : 0018', 'Spostamenti a dx.    : 0027',
+      'Spostamenti in basso : 0004', 'Spostamenti totali   : 0049']) {
+      assert.ok(rows.some((r) => r.startsWith(row)), row);
+    }
+    await type(page, 'q');
+    await expectScriptedEnd(page, 'trail', codesOf(`${text}q`));
+    await page.close();
+  });
+}
+
 test('fibonacci: a Ctrl-C typed while it waits is read as 3 and refused, no break', async () => {
   const page = await openProgram(session, 'fibonacci');
   await press(page, 'c', ['Control']);

@@ -3,8 +3,10 @@
 // mode's text, trail's marks and report where the PC puts them, the quirk
 // keys, the break, and the result left on the screen.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
+#include <fstream>
 #include <string>
 
 #include "example_runs.hpp"
@@ -36,15 +38,17 @@ class OnTheConsole : public UnderWine<> {
         return column < static_cast<int>(text.size()) ? text[column] : ' ';
     }
 
-    // fibonacci's prompt is shown and waits for a key. Wine's console takes
-    // the terminal's modes once the program waits: a key typed before then
-    // would be echoed by the terminal too.
+    // Wine's console takes the terminal's modes some time after the program
+    // shows its first text: a key typed before then would be echoed by the
+    // terminal too.
+    static bool taking_keys(e2e::TerminalSession& session) {
+        return session.wait_until([&] { return !session.echoes_typed_keys(); }, start_limit);
+    }
+
+    // fibonacci's prompt is shown and waits for a key.
     static bool at_the_prompt(e2e::TerminalSession& session) {
-        if (!session.wait_for_text("Inserisci un numero compreso tra 3 e 9:", start_limit)) {
-            return false;
-        }
-        session.settle(300ms);
-        return true;
+        return session.wait_for_text("Inserisci un numero compreso tra 3 e 9:", start_limit) &&
+               taking_keys(session);
     }
 
     // The first row that starts with text, or -1.
@@ -97,6 +101,7 @@ TEST_F(OnTheConsole, TrailsMarksAndReportLandWhereThePcPutsThem) {
     e2e::TerminalSession session(under_wine_on_terminal({TRAIL_PATH}));
     ASSERT_TRUE(session.wait_until([&] { return all_marked(session, obstacles); }, start_limit))
         << session.screen_text();
+    ASSERT_TRUE(taking_keys(session)) << session.screen_text();
     session.type("dds");
     const std::array<Cell, 3> trail{{{12, 41}, {12, 42}, {13, 42}}};
     ASSERT_TRUE(session.wait_until([&] { return all_marked(session, trail); }))
@@ -147,6 +152,7 @@ TEST_F(OnTheConsole, TrailsPageIsWhatTheConsoleShows) {
     e2e::TerminalSession session(under_wine_on_terminal({"cmd", "/c", trail_between_states()}));
     ASSERT_TRUE(session.wait_until([&] { return all_marked(session, obstacles); }, start_limit))
         << session.screen_text();
+    ASSERT_TRUE(taking_keys(session)) << session.screen_text();
     // The obstacles land over the text, which stays beside them.
     const std::string state = session.row_text(0);
     ASSERT_EQ(state.substr(0, 10), "* console:") << session.screen_text();
@@ -173,12 +179,72 @@ TEST_F(OnTheConsole, TrailsPageIsWhatTheConsoleShows) {
     EXPECT_GT(row_of(session, state_after), result) << session.screen_text();
 }
 
+// The program run on the console with the keys typed ahead as its key
+// events; the keys it leaves there are written after it, on a line of their
+// own, as the next program would read them.
+e2e::SessionOptions with_keys_typed_ahead(const std::string& keys, const char* program) {
+    // Tests run side by side, each in a process of its own.
+    const std::string path = testing::TempDir() + "console_keys_" + std::to_string(getpid());
+    std::ofstream(path, std::ios::binary) << keys;
+    e2e::SessionOptions options;
+    options.argv = under_wine({CONSOLE_KEYS_PATH, windows_path(path), windows_path(program)});
+    return options;
+}
+
+// 10,000 keys, far more than the ring holds, with trail's moves spread
+// through them: a serpentine over rows 12-16, columns 40-49, clear of the
+// obstacles, then z; every move is counted, and q, the closing key, ends it.
+TEST_F(OnTheConsole, TrailCountsEveryMoveOfTenThousandKeysTypedAhead) {
+    std::string moves;
+    for (int row = 12; row <= 16; ++row) {
+        moves += std::string(9, row % 2 == 0 ? 'd' : 'a');
+        moves += row < 16 ? "s" : "";
+    }
+    constexpr std::size_t keys = 10'000;
+    const std::size_t gap = (keys - 1) / moves.size() - 1;
+    std::string typed;
+    for (const char move : moves) {
+        typed += move + std::string(gap, 'x');
+    }
+    typed += std::string(keys - 1 - typed.size(), 'x') + "zq";
+    e2e::TerminalSession session(with_keys_typed_ahead(typed, TRAIL_PATH));
+    ASSERT_TRUE(session.wait_for_text("press any key...q", start_limit)) << session.screen_text();
+    EXPECT_TRUE(session.wait_for_text("Spostamenti a sn.    : 0018")) << session.screen_text();
+    EXPECT_TRUE(session.wait_for_text("Spostamenti a dx.    : 0027"));
+    EXPECT_TRUE(session.wait_for_text("Spostamenti in basso : 0004"));
+    EXPECT_TRUE(session.wait_for_text("Spostamenti totali   : 0049"));
+    const auto status = session.wait_exit(10s);
+    ASSERT_TRUE(status.has_value()) << session.screen_text();
+    EXPECT_EQ(status->code, 0);
+}
+
+// Keys typed after fibonacci's last read stay in the console for the next
+// program, as cmd would read them.
+TEST_F(OnTheConsole, KeysAfterTheLastReadStayForTheNextProgram) {
+    e2e::TerminalSession session(with_keys_typed_ahead("8xdir", FIBONACCI_PATH));
+    ASSERT_TRUE(session.wait_for_text("keys left:dir", start_limit)) << session.screen_text();
+    EXPECT_EQ(session.row_text(2), "press any key...x") << session.screen_text();
+    const auto status = session.wait_exit(10s);
+    ASSERT_TRUE(status.has_value()) << session.screen_text();
+    EXPECT_EQ(status->code, 0);
+}
+
+// A Ctrl-C typed as a key behind more keys than the ring holds still breaks.
+TEST_F(OnTheConsole, MarqueeBreaksOnACtrlCBehindAFullRing) {
+    e2e::TerminalSession session(
+        with_keys_typed_ahead("b" + std::string(400, 'x') + "\x03", MARQUEE_PATH));
+    const auto status = session.wait_exit(start_limit);
+    ASSERT_TRUE(status.has_value()) << session.screen_text();
+    EXPECT_EQ(status->code, 130);
+}
+
 // trail's quirks: Ctrl-Left moves down, Ctrl-Home up, Ctrl-F4 left, Ctrl-F7
 // right, Alt+3 ends the game.
 TEST_F(OnTheConsole, TrailsQuirkKeysHold) {
     e2e::TerminalSession session(under_wine_on_terminal({TRAIL_PATH}));
     ASSERT_TRUE(session.wait_until([&] { return all_marked(session, obstacles); }, start_limit))
         << session.screen_text();
+    ASSERT_TRUE(taking_keys(session)) << session.screen_text();
     session.type("\x1b[1;5D");  // Ctrl-Left: down
     session.type("\x1b[1;5S");  // Ctrl-F4: left
     session.type("\x1b[1;5H");  // Ctrl-Home: up
@@ -199,6 +265,7 @@ TEST_F(OnTheConsole, MarqueeRunsUntilCtrlCThenEndsWith130) {
     e2e::TerminalSession session(under_wine_on_terminal({MARQUEE_PATH}));
     ASSERT_TRUE(session.wait_until([&] { return cell(session, 12, 40) == '$'; }, start_limit))
         << session.screen_text();
+    ASSERT_TRUE(taking_keys(session)) << session.screen_text();
     session.type("b");
     ASSERT_TRUE(session.wait_until([&] { return cell(session, 12, 40) != '$'; }))
         << session.screen_text();

@@ -13,6 +13,7 @@
 
 #include "end_of_input_cuts.hpp"
 #include "support/child.hpp"
+#include "support/trace_text.hpp"
 #include "wine.hpp"
 
 namespace {
@@ -103,19 +104,6 @@ TEST_F(CommandLine, IsAnsweredAsOnLinux) {
     }
 }
 
-// The lines of a trace without their times, which no two runs share.
-std::string untimed(const std::string& trace) {
-    std::string lines;
-    std::size_t start = 0;
-    for (std::size_t end = 0; (end = trace.find('\n', start)) != std::string::npos;
-         start = end + 1) {
-        const std::string line = trace.substr(start, end - start);
-        lines +=
-            (line.starts_with("#") ? line : line.substr(line.find_first_not_of(' ') + 1)) + "\n";
-    }
-    return lines;
-}
-
 std::string file_text(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
@@ -139,7 +127,8 @@ TEST_P(Trace, IsTheLinuxBuildsAndLeavesTheRunAsItIs) {
     expect_same_run(run(windows, example.keys), run(linux, example.keys));
     const std::string trace = file_text(windows_trace);
     EXPECT_TRUE(trace.ends_with("ended with return code 0\n")) << trace;
-    EXPECT_EQ(untimed(trace), untimed(file_text(linux_trace)));
+    EXPECT_EQ(test_support::untimed_trace(trace),
+              test_support::untimed_trace(file_text(linux_trace)));
 }
 
 INSTANTIATE_TEST_SUITE_P(ExampleRunsThatEnd, Trace,

@@ -17,8 +17,10 @@ std::string missing() {
             return std::string(example.executable) + " is not built (./run windows builds it)";
         }
     }
-    if (!std::filesystem::exists(CONSOLE_STATE_PATH)) {
-        return CONSOLE_STATE_PATH " is not built (./run test-windows builds it)";
+    for (const char* tool : {CONSOLE_STATE_PATH, CONSOLE_KEYS_PATH}) {
+        if (!std::filesystem::exists(tool)) {
+            return std::string(tool) + " is not built (./run test-windows builds it)";
+        }
     }
     return {};
 }
