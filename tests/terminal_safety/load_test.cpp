@@ -8,6 +8,7 @@
 #include <string>
 
 #include "child_process.hpp"
+#include "long_paste.hpp"
 #include "programs.hpp"
 #include "terminal_session.hpp"
 
@@ -93,33 +94,17 @@ TEST(PastedKeys, PairsumSumsTheEntriesAndEndsOnTheLastKey) {
 }
 
 // trail's marks test for a break, and each look reads what waits at the
-// terminal: the moves spread through a paste of 10,000 keys, far beyond the
-// ring, are all played. A serpentine over rows 12-16, columns 40-49, clear
-// of the obstacles.
+// terminal: the moves spread through a paste far beyond the ring are all
+// played.
 TEST(PastedKeys, TrailCountsEveryMoveSpreadThroughThePaste) {
     e2e::TerminalSession session(started(trail_path));
     ASSERT_TRUE(session.wait_until([&] { return trail_obstacles_shown(session); }, startup))
         << session.screen_text();
-    std::string moves;
-    for (int row = 12; row <= 16; ++row) {
-        moves += std::string(9, row % 2 == 0 ? 'd' : 'a');
-        moves += row < 16 ? "s" : "";
-    }
-    constexpr std::size_t keys = 10'000;
-    const std::size_t gap = (keys - 1) / moves.size() - 1;
-    std::string pasted;
-    for (const char move : moves) {
-        pasted += move + std::string(gap, idle_key);
-    }
-    pasted += std::string(keys - 1 - pasted.size(), idle_key) + "z";
-    ASSERT_EQ(pasted.size(), keys);
-    session.type(pasted);
+    session.type(trail_test::long_paste());
     ASSERT_TRUE(session.wait_for_text("press any key...", paste_bound)) << session.screen_text();
-    EXPECT_TRUE(session.wait_for_text("Spostamenti a sn.    : 0018")) << session.screen_text();
-    EXPECT_TRUE(session.wait_for_text("Spostamenti a dx.    : 0027"));
-    EXPECT_TRUE(session.wait_for_text("Spostamenti in alto  : 0000"));
-    EXPECT_TRUE(session.wait_for_text("Spostamenti in basso : 0004"));
-    EXPECT_TRUE(session.wait_for_text("Spostamenti totali   : 0049"));
+    for (const std::string_view line : trail_test::long_paste_report) {
+        EXPECT_TRUE(session.wait_for_text(line)) << session.screen_text();
+    }
     end_on(session, "q", 0);
 }
 

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "example_runs.hpp"
+#include "long_paste.hpp"
 #include "obstacles.hpp"
 #include "terminal_session.hpp"
 #include "wine.hpp"
@@ -191,28 +192,14 @@ e2e::SessionOptions with_keys_typed_ahead(const std::string& keys, const char* p
     return options;
 }
 
-// 10,000 keys, far more than the ring holds, with trail's moves spread
-// through them: a serpentine over rows 12-16, columns 40-49, clear of the
-// obstacles, then z; every move is counted, and q, the closing key, ends it.
-TEST_F(OnTheConsole, TrailCountsEveryMoveOfTenThousandKeysTypedAhead) {
-    std::string moves;
-    for (int row = 12; row <= 16; ++row) {
-        moves += std::string(9, row % 2 == 0 ? 'd' : 'a');
-        moves += row < 16 ? "s" : "";
-    }
-    constexpr std::size_t keys = 10'000;
-    const std::size_t gap = (keys - 1) / moves.size() - 1;
-    std::string typed;
-    for (const char move : moves) {
-        typed += move + std::string(gap, 'x');
-    }
-    typed += std::string(keys - 1 - typed.size(), 'x') + "zq";
-    e2e::TerminalSession session(with_keys_typed_ahead(typed, TRAIL_PATH));
+// Every move of a paste far beyond the ring is counted, and q, the closing
+// key after it, ends the game.
+TEST_F(OnTheConsole, TrailCountsEveryMoveOfALongPasteTypedAhead) {
+    e2e::TerminalSession session(with_keys_typed_ahead(trail_test::long_paste() + "q", TRAIL_PATH));
     ASSERT_TRUE(session.wait_for_text("press any key...q", start_limit)) << session.screen_text();
-    EXPECT_TRUE(session.wait_for_text("Spostamenti a sn.    : 0018")) << session.screen_text();
-    EXPECT_TRUE(session.wait_for_text("Spostamenti a dx.    : 0027"));
-    EXPECT_TRUE(session.wait_for_text("Spostamenti in basso : 0004"));
-    EXPECT_TRUE(session.wait_for_text("Spostamenti totali   : 0049"));
+    for (const std::string_view line : trail_test::long_paste_report) {
+        EXPECT_TRUE(session.wait_for_text(line)) << session.screen_text();
+    }
     const auto status = session.wait_exit(10s);
     ASSERT_TRUE(status.has_value()) << session.screen_text();
     EXPECT_EQ(status->code, 0);
