@@ -19,37 +19,53 @@ template <typename Typed, typename Streamed> class EitherKeyboard {
     explicit EitherKeyboard(Keyboard keyboard) : keyboard_(std::move(keyboard)) {}
 
     [[nodiscard]] bool has_key() const {
-        return std::visit([](const auto& keys) { return keys.has_key(); }, keyboard_);
+        return either([](const auto& keys) { return keys.has_key(); });
     }
     std::uint8_t take() {
-        return std::visit([](auto& keys) { return keys.take(); }, keyboard_);
+        return either([](auto& keys) { return keys.take(); });
     }
     Fill fill(int timeout_ms) {
-        return std::visit([&](auto& keys) { return keys.fill(timeout_ms); }, keyboard_);
+        return either([&](auto& keys) { return keys.fill(timeout_ms); });
     }
     [[nodiscard]] bool sequence_begun() const {
-        return std::visit([](const auto& keys) { return keys.sequence_begun(); }, keyboard_);
+        return either([](const auto& keys) { return keys.sequence_begun(); });
     }
     [[nodiscard]] int escape_timeout_ms() const {
-        return std::visit([](const auto& keys) { return keys.escape_timeout_ms(); }, keyboard_);
+        return either([](const auto& keys) { return keys.escape_timeout_ms(); });
     }
     void expire() {
-        std::visit([](auto& keys) { keys.expire(); }, keyboard_);
+        either([](auto& keys) { keys.expire(); });
     }
     void poll_terminal() {
-        std::visit([](auto& keys) { keys.poll_terminal(); }, keyboard_);
+        either([](auto& keys) { keys.poll_terminal(); });
     }
     [[nodiscard]] bool ctrl_c_waiting() const {
-        return std::visit([](const auto& keys) { return keys.ctrl_c_waiting(); }, keyboard_);
+        return either([](const auto& keys) { return keys.ctrl_c_waiting(); });
     }
     void discard() {
-        std::visit([](auto& keys) { keys.discard(); }, keyboard_);
+        either([](auto& keys) { keys.discard(); });
     }
     void return_unread() const {
-        std::visit([](const auto& keys) { keys.return_unread(); }, keyboard_);
+        either([](const auto& keys) { keys.return_unread(); });
     }
 
   private:
+    // One test of which keyboard it is, where std::visit would go through a
+    // table for a keyboard that is not trivially copyable: a key from a pipe
+    // costs a few instructions less so.
+    template <typename Call> decltype(auto) either(Call&& call) {
+        if (auto* typed = std::get_if<Typed>(&keyboard_)) {
+            return call(*typed);
+        }
+        return call(*std::get_if<Streamed>(&keyboard_));
+    }
+    template <typename Call> decltype(auto) either(Call&& call) const {
+        if (const auto* typed = std::get_if<Typed>(&keyboard_)) {
+            return call(*typed);
+        }
+        return call(*std::get_if<Streamed>(&keyboard_));
+    }
+
     Keyboard keyboard_;
 };
 
