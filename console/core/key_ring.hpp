@@ -20,18 +20,24 @@ class KeyRing {
     [[nodiscard]] std::size_t size() const { return size_; }
     [[nodiscard]] bool holds_ctrl_c() const { return ctrl_c_count_ > 0; }
 
-    // False, with the ring unchanged, when the key's codes do not all fit.
+    [[nodiscard]] bool fits(const PcKey& key) const { return key.count <= capacity - size_; }
+
+    // A key of one or two codes; false, with the ring unchanged, when its
+    // codes do not all fit.
     bool push(const PcKey& key) {
-        if (key.count > capacity - size_) {
+        if (!fits(key)) {
             return false;
         }
-        for (std::uint8_t i = 0; i < key.count; ++i) {
-            const std::size_t slot = (head_ + size_) % capacity;
-            codes_[slot] = key.codes[i];
-            // Only a key's first code is its Ctrl-C; a scan code 3 is Ctrl-Space's.
-            ctrl_c_[slot] = key.ctrl_c && i == 0;
-            ++size_;
+        const std::size_t slot = (head_ + size_) % capacity;
+        codes_[slot] = key.codes[0];
+        ctrl_c_[slot] = key.ctrl_c;
+        if (key.count == 2) {
+            // A scan code 3 is Ctrl-Space's, no Ctrl-C.
+            const std::size_t second = (slot + 1) % capacity;
+            codes_[second] = key.codes[1];
+            ctrl_c_[second] = false;
         }
+        size_ += key.count;
         ctrl_c_count_ += key.ctrl_c ? 1 : 0;
         return true;
     }
