@@ -19,7 +19,8 @@ set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
 
 find_program(CONSOLE_WINE wine)
 if(CONSOLE_WINE)
-  # Test discovery at build time and ctest both run the tests through it.
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../../tests/windows/wine-run
+  # Test discovery at build time and ctest both run the tests through it
+  # (wine-test, over wine-run).
+  set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../../tests/windows/wine-test
       ${CMAKE_BINARY_DIR}/wine-prefix)
 endif()
