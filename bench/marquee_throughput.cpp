@@ -308,7 +308,7 @@ int print_records(const Results& r) {
                              millions(m.steps_per_second), millions(r.bare), bare_is});
         bench::print_record({std::string("cores it keeps busy, ") + where, "cores", m.cores});
         bench::print_record(
-            {std::string("its threads, ") + where, "threads", static_cast<double>(m.threads)});
+            {std::string("its threads, ") + where, "", static_cast<double>(m.threads)});
     }
     bench::print_record({"frames the terminal receives", "frames/s", r.terminal.frames_per_second});
     bench::print_record({"bytes a frame", "B", r.terminal.bytes_per_frame});

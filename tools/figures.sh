@@ -40,6 +40,9 @@ now_ms() { echo $(($(now_us) / 1000)); }
 # milliseconds as seconds.
 thousandths() { printf '%d.%03d' $(($1 / 1000)) $(($1 % 1000)); }
 
+# plural COUNT WORD: "1 run", "3 runs".
+plural() { if (($1 == 1)); then echo "$1 $2"; else echo "$1 ${2}s"; fi; }
+
 # record FIGURE UNIT VALUE [BASELINE BASELINE_IS [GOAL]]: one sample, as
 # bench/record.hpp prints it.
 record() { printf '%s\t%s\t%s\t%s\t%s\t%s\n' "$1" "$2" "$3" "${4:-}" "${5:-}" "${6:-}"; }

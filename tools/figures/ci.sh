@@ -32,8 +32,9 @@ ci_can_run() {
 
 # measure_ci [LOG...]: with no log, .ci/run runs itself, `runs` times.
 measure_ci() {
-    local logs=("$@") i newest log
+    local logs=("$@") i newest log how
     if ((${#logs[@]})); then
+        how="one a log"
         newest=$1
         for log in "${logs[@]}"; do
             [[ $log -nt $newest ]] && newest=$log
@@ -41,6 +42,7 @@ measure_ci() {
         echo "Read from the logs ${logs[*]}, the last written $(date -u -r "$newest" '+%Y-%m-%d %H:%M UTC');" \
             "a log does not say on what machine or on how many cores its run was."
     else
+        how="in this tree, one after the other"
         stamp
         for ((i = 1; i <= runs; ++i)); do
             logs+=("$scratch/ci-$i.log")
@@ -54,6 +56,6 @@ measure_ci() {
     fi
     echo
     subtable "The phases of \`.ci/run\`" \
-        "${#logs[@]} runs, with the packages installed and the fresh machine's root cached." \
+        "$(plural ${#logs[@]} run), $how; installing is what the machine still lacked." \
         ci_records "${logs[@]}"
 }

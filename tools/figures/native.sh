@@ -10,6 +10,7 @@ start_runs=20
 bench_repetitions=10
 trace_runs=5
 trace_seconds=2
+marquee_seconds=2
 
 # ./run's own cost over an up-to-date program: its set-up and the build's
 # up-to-date check.
@@ -34,7 +35,7 @@ console_bench_records() {
 marquee_records() {
     local i
     for ((i = 0; i < runs; ++i)); do
-        build-test/bin/marquee_throughput_bench --tsv
+        build-test/bin/marquee_throughput_bench --tsv "$marquee_seconds"
     done
 }
 
@@ -85,12 +86,12 @@ measure_native() {
         "Google Benchmark, $bench_repetitions repetitions; CPU time of each operation." \
         console_bench_records
     subtable "marquee on the host: \`marquee_throughput_bench\`" \
-        "$runs runs of 2 s each; the Ctrl-C delays are 5 samples a run. The bare step runs marquee on the scripted machine." \
+        "$(plural "$runs" run), each measurement over $marquee_seconds s; the Ctrl-C delays are several samples a run. The bare step is marquee's on the scripted machine." \
         marquee_records
     subtable "marquee's trace" \
         "\`CONSOLE_TRACE\` to a file beside the build, output to /dev/null, marquee given b: the file's growth over $trace_seconds s while it runs, $trace_runs runs." \
         trace_records
     subtable "Against baselines: \`performance_bench\`" \
-        "$runs runs; each sample is one run's figure (a median where the name says so), on pseudo-terminals read raw." \
+        "$(plural "$runs" run); each sample is one run's figure (a median where the name says so), on pseudo-terminals read raw." \
         performance_records
 }

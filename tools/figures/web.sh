@@ -22,6 +22,6 @@ measure_web() {
     ensure_packages "for the benchmarks" build test
     build test "build test" marquee_throughput_bench
     subtable "In headless Chromium: \`./run bench-web\`" \
-        "$runs runs, the site served from 127.0.0.1; the load, key and Ctrl-C delays are several samples a run (7, 20 and 7). The terminal host's steps are \`marquee_throughput_bench\`'s with a terminal attached, run just before each." \
+        "$(plural "$runs" run), the site served from 127.0.0.1; the load, key and Ctrl-C delays are several samples a run. The terminal host's steps are \`marquee_throughput_bench\`'s with a terminal attached, run just before each." \
         web_records
 }
