@@ -47,7 +47,8 @@ rate() { thousandths $(($1 * 1000 / $2)); }
 trace_records() {
     local trace=$scratch/trace.txt i pid from_bytes from_us to_bytes to_us dd_us
     for ((i = 0; i < trace_runs; ++i)); do
-        printf b | CONSOLE_TRACE=$trace build-test/bin/marquee >/dev/null &
+        # Under timeout, so that a run cut short leaves no marquee writing on.
+        printf b | CONSOLE_TRACE=$trace timeout $((trace_seconds + 10)) build-test/bin/marquee >/dev/null &
         pid=$!
         sleep 0.5
         from_bytes=$(stat -c %s "$trace")
