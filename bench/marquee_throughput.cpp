@@ -2,7 +2,9 @@
 // model, and what a terminal receives meanwhile: frames a second, bytes a
 // frame, cores and threads used.
 //
-//   marquee_throughput_bench [seconds per measurement, default 2]
+//   marquee_throughput_bench [--tsv] [seconds per measurement, default 2]
+//
+// --tsv prints the figures as records (record.hpp) instead of a report.
 #include <poll.h>
 #include <signal.h>
 #include <sys/mman.h>
@@ -24,6 +26,7 @@
 #include "console/host.hpp"
 #include "counted_marquee.hpp"
 #include "marquee.hpp"
+#include "record.hpp"
 #include "support/child.hpp"
 #include "support/environment.hpp"
 #include "support/pseudo_terminal.hpp"
@@ -248,6 +251,26 @@ Measured measure_host(Attached attached, double window_seconds) {
     return measured; // a child still running is killed
 }
 
+// Everything one run measures.
+struct Results {
+    double bare = 0;
+    Measured dev_null;
+    Measured terminal;
+    std::vector<double> break_delays; // Ctrl-C typed to exit, sorted
+};
+
+Results measure(double window_seconds) {
+    Results results;
+    results.bare = bare_step_rate(5'000'000);
+    results.dev_null = measure_host(Attached::dev_null, window_seconds);
+    results.terminal = measure_host(Attached::terminal, window_seconds);
+    for (int run = 0; run < 5; ++run) {
+        results.break_delays.push_back(measure_host(Attached::terminal, 0.2).break_delay_ms);
+    }
+    std::sort(results.break_delays.begin(), results.break_delays.end());
+    return results;
+}
+
 void report(const char* name, const Measured& m, double bare) {
     std::printf("%-34s %12.0f steps/s  %5.2f x bare  %4.2f cores  %d thread(s)  exit %d after "
                 "%.1f ms\n",
@@ -255,12 +278,56 @@ void report(const char* name, const Measured& m, double bare) {
                 m.exit_code, m.break_delay_ms);
 }
 
+void print_human(const Results& r) {
+    std::printf("%-34s %12.0f steps/s\n", "bare step, scripted machine", r.bare);
+    report("host, output to /dev/null", r.dev_null, r.bare);
+    report("host, terminal attached", r.terminal, r.bare);
+    std::printf("%-34s %12.1f frames/s  %.1f bytes/frame  largest %zu bytes\n", "terminal received",
+                r.terminal.frames_per_second, r.terminal.bytes_per_frame, r.terminal.largest_frame);
+    std::printf("%-34s min %.1f ms  median %.1f ms  max %.1f ms (%zu runs)\n",
+                "Ctrl-C typed to exit", r.break_delays.front(),
+                r.break_delays[r.break_delays.size() / 2], r.break_delays.back(),
+                r.break_delays.size());
+}
+
+// As records; a break that did not end marquee with 130 gives no figure.
+int print_records(const Results& r) {
+    const bool broken =
+        r.dev_null.exit_code == break_exit_code && r.terminal.exit_code == break_exit_code;
+    if (!broken) {
+        std::fprintf(stderr, "marquee_throughput_bench: a break ended marquee with %d and %d\n",
+                     r.dev_null.exit_code, r.terminal.exit_code);
+        return 1;
+    }
+    const auto millions = [](double steps) { return steps / 1e6; };
+    const char* bare_is = "the step on the scripted machine";
+    bench::print_record({"marquee's step on the scripted machine", "M steps/s", millions(r.bare)});
+    for (const auto& [where, m] : {std::pair{"output to /dev/null", r.dev_null},
+                                   std::pair{"terminal attached", r.terminal}}) {
+        bench::print_record({std::string("marquee on the host, ") + where, "M steps/s",
+                             millions(m.steps_per_second), millions(r.bare), bare_is});
+        bench::print_record({std::string("cores it keeps busy, ") + where, "cores", m.cores});
+        bench::print_record(
+            {std::string("its threads, ") + where, "", static_cast<double>(m.threads)});
+    }
+    bench::print_record({"frames the terminal receives", "frames/s", r.terminal.frames_per_second});
+    bench::print_record({"bytes a frame", "B", r.terminal.bytes_per_frame});
+    bench::print_record({"the largest frame", "B", static_cast<double>(r.terminal.largest_frame)});
+    bench::print_record({"SIGINT to exit, output to /dev/null", "ms", r.dev_null.break_delay_ms});
+    for (const double delay : r.break_delays) {
+        bench::print_record({"Ctrl-C typed to exit, terminal attached", "ms", delay});
+    }
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    const double window_seconds = argc > 1 ? std::atof(argv[1]) : 2.0;
-    if (window_seconds <= 0) {
-        std::fprintf(stderr, "usage: %s [seconds per measurement]\n", argv[0]);
+    const bool records = argc > 1 && std::string(argv[1]) == "--tsv";
+    const int window_argument = records ? 2 : 1;
+    const double window_seconds = argc > window_argument ? std::atof(argv[window_argument]) : 2.0;
+    if (window_seconds <= 0 || argc > window_argument + 1) {
+        std::fprintf(stderr, "usage: %s [--tsv] [seconds per measurement]\n", argv[0]);
         return 2;
     }
     void* shared = ::mmap(nullptr, sizeof(std::atomic<std::uint64_t>), PROT_READ | PROT_WRITE,
@@ -270,20 +337,10 @@ int main(int argc, char** argv) {
     }
     steps_done = new (shared) std::atomic<std::uint64_t>(0);
 
-    const double bare = bare_step_rate(5'000'000);
-    std::printf("%-34s %12.0f steps/s\n", "bare step, scripted machine", bare);
-    report("host, output to /dev/null", measure_host(Attached::dev_null, window_seconds), bare);
-    const Measured terminal = measure_host(Attached::terminal, window_seconds);
-    report("host, terminal attached", terminal, bare);
-    std::printf("%-34s %12.1f frames/s  %.1f bytes/frame  largest %zu bytes\n", "terminal received",
-                terminal.frames_per_second, terminal.bytes_per_frame, terminal.largest_frame);
-
-    std::vector<double> delays;
-    for (int run = 0; run < 5; ++run) {
-        delays.push_back(measure_host(Attached::terminal, 0.2).break_delay_ms);
+    const Results results = measure(window_seconds);
+    if (records) {
+        return print_records(results);
     }
-    std::sort(delays.begin(), delays.end());
-    std::printf("%-34s min %.1f ms  median %.1f ms  max %.1f ms (5 runs)\n", "Ctrl-C typed to exit",
-                delays.front(), delays[2], delays.back());
+    print_human(results);
     return 0;
 }

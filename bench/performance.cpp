@@ -1,8 +1,11 @@
 // The programs' start-up, key latency, terminal traffic, redirected
-// throughput and memory, each beside a baseline measured in the same run.
+// throughput, a long paste and memory, each beside a baseline measured in
+// the same run.
 //
-//   performance_bench [DIR]   DIR holds the programs to measure (default:
-//                             the ones built with this bench)
+//   performance_bench [--tsv] [DIR]   DIR holds the programs to measure
+//                                     (default: the ones built with this bench)
+//
+// --tsv prints the figures as records (record.hpp) instead of a table.
 #include <sys/utsname.h>
 
 #include <cstdio>
@@ -28,25 +31,34 @@ std::string cpu_model() {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 2) {
-        std::fprintf(stderr, "usage: performance_bench [PROGRAMS_DIR]\n");
+    const bool records = argc > 1 && std::string(argv[1]) == "--tsv";
+    const int first = records ? 2 : 1;
+    if (argc > first + 1) {
+        std::fprintf(stderr, "usage: performance_bench [--tsv] [PROGRAMS_DIR]\n");
         return 2;
     }
-    const performance::Executables executables{argc == 2 ? argv[1] : PROGRAMS_DIR, PROMPT_WRITER};
-    utsname system{};
-    uname(&system);
-    std::printf("performance_bench: %s, %u cores, %s %s\n", cpu_model().c_str(),
-                std::thread::hardware_concurrency(), system.sysname, system.release);
-    std::fflush(stdout);
+    const performance::Executables executables{argc > first ? argv[first] : PROGRAMS_DIR,
+                                               PROMPT_WRITER};
+    if (!records) {
+        utsname system{};
+        uname(&system);
+        std::printf("performance_bench: %s, %u cores, %s %s\n", cpu_model().c_str(),
+                    std::thread::hardware_concurrency(), system.sysname, system.release);
+        std::fflush(stdout);
+    }
     try {
         std::vector<performance::Figure> figures;
         for (auto* measure :
              {performance::start_up, performance::key_to_echo, performance::terminal_traffic,
-              performance::redirected_throughput, performance::peak_memory}) {
+              performance::redirected_throughput, performance::paste, performance::peak_memory}) {
             const std::vector<performance::Figure> some = measure(executables);
             figures.insert(figures.end(), some.begin(), some.end());
         }
-        performance::print_table(figures);
+        if (records) {
+            performance::print_records(figures);
+        } else {
+            performance::print_table(figures);
+        }
     } catch (const std::exception& error) {
         std::fprintf(stderr, "performance_bench: %s\n", error.what());
         return 1;

@@ -67,7 +67,10 @@ std::vector<Figure> key_to_echo(const Executables& executables);
 std::vector<Figure> terminal_traffic(const Executables& executables);
 std::vector<Figure> peak_memory(const Executables& executables);
 std::vector<Figure> redirected_throughput(const Executables& executables);
+std::vector<Figure> paste(const Executables& executables);
 
 void print_table(const std::vector<Figure>& figures);
+// As records (record.hpp), for the figures table.
+void print_records(const std::vector<Figure>& figures);
 
 } // namespace performance

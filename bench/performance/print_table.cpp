@@ -1,6 +1,7 @@
 #include <cstdio>
 
 #include "figures.hpp"
+#include "record.hpp"
 
 namespace performance {
 
@@ -18,7 +19,7 @@ std::string goal_text(const Figure& figure) {
     case Goal::none:
         break;
     }
-    return "-";
+    return "";
 }
 
 std::string verdict(const Figure& figure) {
@@ -41,7 +42,15 @@ void print_table(const std::vector<Figure>& figures) {
         std::printf("| %-40s | %8.2f %-3s | %8.2f %-3s | %-12s | %6.2f | %7s | %-6s |\n",
                     figure.name.c_str(), figure.value, figure.unit.c_str(), figure.baseline,
                     figure.unit.c_str(), figure.baseline_name.c_str(), figure.ratio(),
-                    goal_text(figure).c_str(), verdict(figure).c_str());
+                    figure.goal == Goal::none ? "-" : goal_text(figure).c_str(),
+                    verdict(figure).c_str());
+    }
+}
+
+void print_records(const std::vector<Figure>& figures) {
+    for (const Figure& figure : figures) {
+        bench::print_record({figure.name, figure.unit, figure.value, figure.baseline,
+                             figure.baseline_name, goal_text(figure)});
     }
 }
 

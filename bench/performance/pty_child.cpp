@@ -39,16 +39,20 @@ long current_system_call(pid_t pid) {
     return file >> number ? number : -1;
 }
 
-// How many times a process went to sleep, from /proc.
-long voluntary_sleeps(pid_t pid) {
+// A number in a process's /proc status (the first of its line), or -1.
+long status_number(pid_t pid, std::string_view field) {
     std::ifstream file("/proc/" + std::to_string(pid) + "/status");
-    constexpr std::string_view field = "voluntary_ctxt_switches:";
     for (std::string line; std::getline(file, line);) {
         if (line.rfind(field, 0) == 0) {
             return std::stol(line.substr(field.size()));
         }
     }
     return -1;
+}
+
+// How many times a process went to sleep.
+long voluntary_sleeps(pid_t pid) {
+    return status_number(pid, "voluntary_ctxt_switches:");
 }
 
 // Newer architectures (arm64) have only the p- forms of poll and select.
@@ -84,11 +88,29 @@ PtyChild::PtyChild(const std::vector<std::string>& argv)
     terminal_.close_slave();
 }
 
+// While the terminal is full, what the child writes is taken, so that a
+// child echoing a long paste is not stuck beside it.
 void PtyChild::type(std::string_view bytes) {
     sleeps_when_typed_ = voluntary_sleeps(child_.pid());
-    if (!test_support::write_all(terminal_.master(), bytes)) {
-        fail("write to the terminal");
+    while (!bytes.empty()) {
+        const ssize_t written = write(terminal_.master(), bytes.data(), bytes.size());
+        if (written > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(written));
+            continue;
+        }
+        if (written < 0 && errno != EAGAIN && errno != EINTR) {
+            fail("write to the terminal");
+        }
+        pollfd fd{terminal_.master(), POLLIN | POLLOUT, 0};
+        poll(&fd, 1, -1);
+        if ((fd.revents & POLLIN) != 0 && !read_some(0)) {
+            throw std::runtime_error(name_ + " closed its terminal before taking every key");
+        }
     }
+}
+
+long PtyChild::peak_resident_kib() const {
+    return status_number(child_.pid(), "VmHWM:");
 }
 
 bool PtyChild::read_some(int timeout_ms) {

@@ -22,7 +22,10 @@ class PtyChild {
     explicit PtyChild(const std::vector<std::string>& argv);
 
     [[nodiscard]] Clock::time_point started() const { return started_; }
+    // Any number of bytes, as a paste.
     void type(std::string_view bytes);
+    // While the child runs, from /proc.
+    [[nodiscard]] long peak_resident_kib() const;
     // Waits until the child sleeps in a read or poll and has slept again since
     // the last key typed: it is waiting for the next key.
     void wait_until_waiting();

@@ -1,16 +1,17 @@
 // The browser edition's figures, in headless Chromium on this machine:
-//   node figures.mjs BENCH_SITE   (the site with marquee_steps beside it)
+//   node figures.mjs BENCH_SITE [--tsv]   (the site with marquee_steps beside it)
 // the site's size; load to the first prompt painted; key-down to the echoed
 // glyph painted; marquee's step rate in the page and the frames painted a
 // second, against the display's own rate; Ctrl-C to the end of its run.
+// --tsv prints them as records (bench/record.hpp), one for each sample.
 import { readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { openProgram, press, startBrowser, strike } from '../../tests/web/browser.mjs';
 
-const directory = process.argv[2];
-if (!directory) {
-  console.error('usage: node figures.mjs BENCH_SITE');
+const [directory, format, ...rest] = process.argv.slice(2);
+if (!directory || (format !== undefined && format !== '--tsv') || rest.length > 0) {
+  console.error('usage: node figures.mjs BENCH_SITE [--tsv]');
   process.exit(2);
 }
 const loads = 7;
@@ -74,7 +75,7 @@ async function loadToPrompt(session) {
     times.push(await page.evaluate(() => window.figures.firstText));
     await page.close();
   }
-  return median(times);
+  return times;
 }
 
 async function keyToGlyph(session) {
@@ -84,7 +85,7 @@ async function keyToGlyph(session) {
   }
   const samples = await page.evaluate(() => window.figures.painted);
   await page.close();
-  return { median: median(samples), worst: Math.max(...samples), count: samples.length };
+  return samples;
 }
 
 // requestAnimationFrame's rate on an idle page: the display's.
@@ -148,20 +149,43 @@ async function breakDelay(session) {
     delays.push(await page.evaluate(() => window.figures.ended));
     await page.close();
   }
-  return { median: median(delays), worst: Math.max(...delays) };
+  return delays;
+}
+
+function printReport({ size, loads, keys, run, breaks }) {
+  const worst = (values) => Math.max(...values);
+  console.log(`site: ${kib(size.raw)} (${kib(size.gzipped)} gzipped); one program (trail.js + trail.wasm): ${kib(size.program)}`);
+  console.log(`load to the first prompt painted (median of ${loads.length}): ${ms(median(loads))}`);
+  console.log(`key-down to the echoed glyph painted (median of ${keys.length}): ${ms(median(keys))}, worst ${ms(worst(keys))}`);
+  console.log(`marquee in the page: ${Math.round(run.steps)} steps/s; ${run.frames.toFixed(1)} frames/s painted, the display's rate ${run.display}/s`);
+  console.log(`marquee: Ctrl-C key-down to the run's end shown (median of ${breaks.length}): ${ms(median(breaks))}, worst ${ms(worst(breaks))}`);
+}
+
+// Fields as bench/record.hpp writes them: figure, unit, value, baseline,
+// what the baseline is, goal.
+function printRecords({ size, loads, keys, run, breaks }) {
+  const record = (figure, unit, value, baseline = '', baselineIs = '') =>
+    console.log([figure, unit, value, baseline, baselineIs, ''].join('\t'));
+  record('the site', 'KiB', size.raw / 1024);
+  record('the site, gzipped', 'KiB', size.gzipped / 1024);
+  record("one program's module (trail.js, trail.wasm)", 'KiB', size.program / 1024);
+  loads.forEach((value) => record('load to the first prompt painted', 'ms', value));
+  keys.forEach((value) => record('key-down to the echoed glyph painted', 'ms', value));
+  record("marquee's steps in the page", 'M steps/s', run.steps / 1e6);
+  record("marquee's frames painted", 'frames/s', run.frames, run.display, "the display's rate");
+  breaks.forEach((value) => record("Ctrl-C typed to marquee's end shown", 'ms', value));
 }
 
 const session = await startBrowser(directory);
 try {
-  const size = siteSize();
-  console.log(`site: ${kib(size.raw)} (${kib(size.gzipped)} gzipped); one program (trail.js + trail.wasm): ${kib(size.program)}`);
-  console.log(`load to the first prompt painted (median of ${loads}): ${ms(await loadToPrompt(session))}`);
-  const key = await keyToGlyph(session);
-  console.log(`key-down to the echoed glyph painted (median of ${key.count}): ${ms(key.median)}, worst ${ms(key.worst)}`);
-  const run = await marquee(session);
-  console.log(`marquee in the page: ${Math.round(run.steps)} steps/s; ${run.frames.toFixed(1)} frames/s painted, the display's rate ${run.display}/s`);
-  const delay = await breakDelay(session);
-  console.log(`marquee: Ctrl-C key-down to the run's end shown (median of ${breaks}): ${ms(delay.median)}, worst ${ms(delay.worst)}`);
+  const figures = {
+    size: siteSize(),
+    loads: await loadToPrompt(session),
+    keys: await keyToGlyph(session),
+    run: await marquee(session),
+    breaks: await breakDelay(session),
+  };
+  (format === '--tsv' ? printRecords : printReport)(figures);
 } finally {
   await session.close();
 }
