@@ -30,9 +30,20 @@ ci_can_run() {
     fi
 }
 
-# measure_ci [LOG...]: with no log, .ci/run runs itself, `runs` times.
+# Where a failed run stopped: its phase, and the tests that failed in it.
+ci_failure() {
+    local phase tests
+    phase=$(sed -n 's/^ci: .* now \(.*\)$/\1/p' "$1" | tail -n 1)
+    tests=$(sed -n 's/^[[:space:]]*[0-9]* - \([^ ]*\) (Failed)$/\1/p' "$1" | tr '\n' ' ')
+    echo "${phase:-its start}${tests:+ (${tests% })}"
+}
+
+# measure_ci [LOG...]: with no log, .ci/run runs here until `runs` runs have
+# ended well. A run that fails gives no figure: its log is kept and the table
+# says where it stopped; after three times as many failures as runs wanted,
+# it gives up.
 measure_ci() {
-    local logs=("$@") i newest log how
+    local logs=("$@") failed=() newest log how
     if ((${#logs[@]})); then
         how="one a log"
         newest=$1
@@ -44,18 +55,27 @@ measure_ci() {
     else
         how="in this tree, one after the other"
         stamp
-        for ((i = 1; i <= runs; ++i)); do
-            logs+=("$scratch/ci-$i.log")
-            say "figures: .ci/run, run $i of $runs (its log: ${logs[-1]})..."
-            if ! .ci/run >"${logs[-1]}" 2>&1; then
-                tail -n 40 "${logs[-1]}" >&2
-                say "figures: .ci/run failed; its log is ${logs[-1]}"
+        rm -f "$scratch"/ci-*.log
+        while ((${#logs[@]} < runs)); do
+            log=$scratch/ci-$((${#logs[@]} + ${#failed[@]} + 1)).log
+            say "figures: .ci/run, run ${#logs[@]} of $runs done (this one's log: $log)..."
+            if .ci/run >"$log" 2>&1; then
+                logs+=("$log")
+                continue
+            fi
+            failed+=("$log")
+            say "figures: .ci/run failed in $(ci_failure "$log"); its log is $log"
+            if ((${#failed[@]} >= 3 * runs)); then
+                say "figures: too many runs of .ci/run failed"
                 exit 1
             fi
+        done
+        for log in "${failed[@]}"; do
+            how="$how; $log failed in $(ci_failure "$log") and gives no figure"
         done
     fi
     echo
     subtable "The phases of \`.ci/run\`" \
-        "$(plural ${#logs[@]} run), $how; installing is what the machine still lacked." \
+        "$(plural ${#logs[@]} run), $how. Installing is what the machine still lacked." \
         ci_records "${logs[@]}"
 }
