@@ -35,6 +35,6 @@ measure_windows() {
     ensure_packages "for the tests" build test
     build test "build test" windows_wine_tests
     subtable "Cross-built with mingw-w64, run under Wine" \
-        "$(plural "$runs" run), each from an empty \`build-windows/\` (\`ctest --preset windows\` runs a failed test once more)." \
+        "$(plural "$runs" run), each from an empty \`build-windows/\`." \
         windows_records
 }
