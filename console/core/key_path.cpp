@@ -5,7 +5,7 @@ namespace console::platform {
 void KeyPath::arrive_elsewhere(const PcKey& key) {
     break_typed_ = break_typed_ || key.ctrl_break;
     if (key.count == 0 || (next_behind_ == behind_.size() && ring_.push(key))) {
-        return; // nothing but the break, or a break with room for its key
+        return; // the break alone, or a key that found room after all
     }
     behind_.push_back(key);
     ctrl_c_behind_ += key.ctrl_c ? 1 : 0;

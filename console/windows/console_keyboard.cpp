@@ -1,7 +1,6 @@
 #include "console_keyboard.hpp"
 
 #include <array>
-#include <vector>
 
 #include "pc_keys.hpp"
 
@@ -61,16 +60,15 @@ void ConsoleKeyboard::poll_terminal() {
     if (ended_ || !GetNumberOfConsoleInputEvents(input_, &waiting)) {
         return;
     }
-    std::vector<INPUT_RECORD> records(waiting);
+    ctrl_c_in_console_ = false;
+    peeked_.resize(waiting);
     DWORD peeked = 0;
-    if (waiting == 0 || !PeekConsoleInputW(input_, records.data(), waiting, &peeked)) {
-        ctrl_c_in_console_ = false;
+    if (waiting == 0 || !PeekConsoleInputW(input_, peeked_.data(), waiting, &peeked)) {
         return;
     }
-    ctrl_c_in_console_ = false;
     for (DWORD i = 0; i < peeked && !ctrl_c_in_console_; ++i) {
         ctrl_c_in_console_ =
-            records[i].EventType == KEY_EVENT && pc_key_of(records[i].Event.KeyEvent).ctrl_c;
+            peeked_[i].EventType == KEY_EVENT && pc_key_of(peeked_[i].Event.KeyEvent).ctrl_c;
     }
 }
 

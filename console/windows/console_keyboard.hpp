@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/input_wait.hpp"
 #include "core/key_path.hpp"
@@ -45,6 +46,7 @@ class ConsoleKeyboard {
     bool ended_ = false;
     bool ctrl_c_in_console_ = false; // as the last look found the console's buffer
     KeyPath keys_;
+    std::vector<INPUT_RECORD> peeked_; // a look's copy of what waits, kept for the next
 };
 
 } // namespace console::platform
