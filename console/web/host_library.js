@@ -1,5 +1,5 @@
 // The imports the program's module takes from the page. The page passes
-// its side as Module.host when it starts a module (site/console_page.js).
+// its side as Module.host when it starts a module (site/page_controls.js).
 mergeInto(LibraryManager.library, {
   console_web_next_event: function (code, codeSize, key, keySize) {
     const event = Module.host.nextEvent();

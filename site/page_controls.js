@@ -1,5 +1,5 @@
-// The page: the picker, one program run at a time on the screen, the keys
-// typed, pasted or sent from the page's buttons, and the status line.
+// The page's controls: the picker, one program run at a time on the screen,
+// the keys typed, pasted or sent from the page's buttons, and the status line.
 import { ProgramRun } from './program_run.js';
 import { Screen, rows } from './screen.js';
 
