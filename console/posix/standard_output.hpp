@@ -17,8 +17,12 @@ struct WhileWriting {
 
 class StandardOutput : public OutputBuffer {
   public:
-    // Pipes and sockets wait for their reader; files and devices never do.
+    // Pipes, sockets and terminals wait for their reader; files and other
+    // devices never do.
     explicit StandardOutput(int fd);
+    ~StandardOutput();
+    StandardOutput(const StandardOutput&) = delete;
+    StandardOutput& operator=(const StandardOutput&) = delete;
 
     void watch(WhileWriting watched) { watched_ = std::move(watched); }
 
@@ -34,10 +38,15 @@ class StandardOutput : public OutputBuffer {
   private:
     // Writes what a non-blocking write takes; false when it would block.
     bool write_ready(int& error);
-    // Waits until the reader can take more; false when the program is to end.
-    bool wait_for_reader();
+    // Waits until the reader can take more; false when the program is to
+    // end. refused: the last write took nothing.
+    bool wait_for_reader(bool refused);
 
     int fd_;
+    // A terminal is written through a non-blocking description of its own:
+    // one that stopped reading must not hold a write past a typed Ctrl-C,
+    // and the shared description's flags stay the shell's.
+    int terminal_fd_ = -1;
     bool waits_for_reader_;
     WhileWriting watched_;
 };
