@@ -19,9 +19,9 @@
 #include "console/host.hpp"
 #include "core/command_line.hpp"
 #include "core/either_keyboard.hpp"
-#include "core/host_policy.hpp"
 #include "core/line_mode.hpp"
 #include "core/machine.hpp"
+#include "core/machine_policy.hpp"
 #include "descriptors.hpp"
 #include "display.hpp"
 #include "page_text.hpp"
@@ -85,14 +85,13 @@ class PosixIo : public EitherKeyboard<TerminalKeyboard, StreamKeyboard> {
     // The page the signal handlers hand back.
     void show(const Page& page) { page_ = &page; }
 
-    // ---- output ----
+    // ---- byte output ----
     [[nodiscard]] bool output_full() const { return output_.full(); }
     [[nodiscard]] bool output_empty() const { return output_.empty(); }
     void append_output(std::uint8_t c) { output_.append(c); }
     int flush_output() { return output_.flush(); }
     int flush_output_within(int timeout_ms) { return output_.flush_within(timeout_ms); }
 
-    // ---- terminal ----
     // Standard output as a terminal that line mode can write to.
     [[nodiscard]] static std::optional<LineTerminal> line_terminal() {
         if (isatty(STDOUT_FILENO) == 0 || !term_names_a_terminal()) {
@@ -105,18 +104,9 @@ class PosixIo : public EitherKeyboard<TerminalKeyboard, StreamKeyboard> {
                                                (modes.c_oflag & ONLCR) != 0};
     }
 
+    // ---- the display: the page on a terminal ----
     // A terminal's page waits for the first screen operation.
     [[nodiscard]] static bool page_from_start() { return false; }
-
-    void take_terminal(const std::function<bool()>& ending) {
-        signals::install({.crash_hand_back = &hand_back_after_crash,
-                          .stop_hand_back = &hand_back_before_stop,
-                          .resume = &take_back_after_stop});
-        input_modes_.enter();
-        output_.watch({.keys_fd = input_modes_.is_terminal() ? STDIN_FILENO : -1,
-                       .read_keys = [this] { poll_terminal(); },
-                       .ending = ending});
-    }
 
     Shown open_display() {
         if (const int fd = display_terminal(); fd >= 0) {
@@ -143,23 +133,35 @@ class PosixIo : public EitherKeyboard<TerminalKeyboard, StreamKeyboard> {
     }
     void ring_bell() { display_->ring_bell(); }
     void close_display(const Page& page) { display_->close(page); }
-    [[nodiscard]] bool display_has_own_screen() const { return display_->has_alternate_screen(); }
+    // The page was on the alternate screen: its text goes onto the main one.
     void leave_page_text(const Page& page) const noexcept {
-        write_page_text(display_->fd(), page, display_->utf8());
+        if (display_->has_alternate_screen()) {
+            write_page_text(display_->fd(), page, display_->utf8());
+        }
+    }
+
+    // ---- signals, clock, the start and the end ----
+    [[nodiscard]] static bool interrupted() { return signals::interrupted(); }
+    [[nodiscard]] static int termination() { return signals::termination(); }
+    [[nodiscard]] static std::int64_t now_ms() { return coarse_now_ms(); }
+
+    void take_console(const std::function<bool()>& ending) {
+        signals::install({.crash_hand_back = &hand_back_after_crash,
+                          .stop_hand_back = &hand_back_before_stop,
+                          .resume = &take_back_after_stop});
+        input_modes_.enter();
+        output_.watch({.keys_fd = input_modes_.is_terminal() ? STDIN_FILENO : -1,
+                       .read_keys = [this] { look_at_source(); },
+                       .ending = ending});
     }
 
     // Async-signal-safe, as the signal handlers need.
-    void hand_back_modes() const noexcept {
+    void hand_back_console() const noexcept {
         input_modes_.restore();
         if (display_modes_) {
             display_modes_->restore();
         }
     }
-
-    // ---- signals, clock, the end ----
-    [[nodiscard]] static bool interrupted() { return signals::interrupted(); }
-    [[nodiscard]] static int termination() { return signals::termination(); }
-    [[nodiscard]] static std::int64_t now_ms() { return coarse_now_ms(); }
 
     [[noreturn]] static void exit(std::uint8_t code, const std::string& message) {
         if (!message.empty()) {
@@ -182,7 +184,7 @@ class PosixIo : public EitherKeyboard<TerminalKeyboard, StreamKeyboard> {
 
     // These run in signal handlers: async-signal-safe calls only.
     void hand_back_now(bool leave_page_text) const noexcept {
-        hand_back_modes();
+        hand_back_console();
         if (display_) {
             write_all(display_->fd(), display_->hand_back_sequence());
             if (leave_page_text && page_ != nullptr) {
@@ -236,7 +238,7 @@ void PosixIo::take_back_after_stop() noexcept {
     }
 }
 
-using HostMachine = HostPolicy<PosixIo>;
+using HostMachine = MachinePolicy<PosixIo>;
 
 } // namespace
 

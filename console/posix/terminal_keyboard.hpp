@@ -5,13 +5,14 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/absent_parts.hpp"
 #include "core/input_wait.hpp"
 #include "core/key_decoder.hpp"
 #include "core/key_path.hpp"
 
 namespace console::platform {
 
-class TerminalKeyboard {
+class TerminalKeyboard : public KeysNotReturned {
   public:
     // escape_timeout_ms: how long a begun sequence waits for its next byte.
     TerminalKeyboard(int fd, int escape_timeout_ms)
@@ -27,7 +28,7 @@ class TerminalKeyboard {
     // Reads what the terminal holds without waiting, so that a Ctrl-C typed
     // while the program runs is seen; the keys read wait their turn. The
     // caller paces this.
-    void poll_terminal();
+    void look_at_source();
 
     // Waits up to timeout_ms (0: not at all, -1: without limit) for a byte
     // and reads it: one at a time, so that keys typed after the program's
@@ -42,9 +43,6 @@ class TerminalKeyboard {
 
     // Drops every key typed and not yet read.
     void discard();
-
-    // The terminal takes nothing back: keys read are gone.
-    void return_unread() const {}
 
   private:
     Fill read(std::size_t most);

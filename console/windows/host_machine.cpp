@@ -19,11 +19,12 @@
 #include "console_keyboard.hpp"
 #include "console_modes.hpp"
 #include "console_page.hpp"
+#include "core/absent_parts.hpp"
 #include "core/command_line.hpp"
 #include "core/either_keyboard.hpp"
-#include "core/host_policy.hpp"
 #include "core/line_mode.hpp"
 #include "core/machine.hpp"
+#include "core/machine_policy.hpp"
 #include "standard_output.hpp"
 #include "stream_keyboard.hpp"
 #include "trace_file.hpp"
@@ -34,7 +35,7 @@ namespace console::platform {
 namespace {
 
 // The Windows host's I/O under the shared policy.
-class WindowsIo : public EitherKeyboard<ConsoleKeyboard, StreamKeyboard> {
+class WindowsIo : public EitherKeyboard<ConsoleKeyboard, StreamKeyboard>, public NoScreenOfItsOwn {
   public:
     WindowsIo()
         : EitherKeyboard(standard_input_keyboard()), input_(GetStdHandle(STD_INPUT_HANDLE)),
@@ -44,14 +45,13 @@ class WindowsIo : public EitherKeyboard<ConsoleKeyboard, StreamKeyboard> {
     // The machine whose page the console's window starts it as.
     void serve(Machine& machine) { machine_ = &machine; }
 
-    // ---- output ----
+    // ---- byte output ----
     [[nodiscard]] bool output_full() const { return output_.full(); }
     [[nodiscard]] bool output_empty() const { return output_.empty(); }
     void append_output(std::uint8_t c) { output_.append(c); }
     int flush_output() { return output_.flush(); }
     int flush_output_within(int timeout_ms) { return output_.flush_within(timeout_ms); }
 
-    // ---- the console ----
     // Line mode's bytes need a console that takes terminal sequences
     // (Windows 10 on); an older one gets the bytes as written.
     [[nodiscard]] std::optional<LineTerminal> line_terminal() const {
@@ -61,14 +61,9 @@ class WindowsIo : public EitherKeyboard<ConsoleKeyboard, StreamKeyboard> {
         return LineTerminal{.utf8 = true, .newline_returns = false};
     }
 
+    // ---- the display: the console's own screen buffer ----
     // Line mode's text goes into the console's flow first.
     [[nodiscard]] static bool page_from_start() { return false; }
-
-    void take_terminal(const std::function<bool()>& ending) {
-        console_events::install(&hand_back_from_event);
-        modes_.enter();
-        output_.watch(ending);
-    }
 
     // The page goes where standard output is a console, else onto the
     // console the keys come from.
@@ -82,7 +77,7 @@ class WindowsIo : public EitherKeyboard<ConsoleKeyboard, StreamKeyboard> {
             page_.emplace(display_handle_);
         }
         // The policy is at its first screen operation: the page is free to fill.
-        if (!page_ || !page_->open(machine_->page())) {
+        if (!page_ || !page_->open(machine_->page_as_it_is())) {
             page_.reset();
             return Shown::nowhere;
         }
@@ -92,12 +87,8 @@ class WindowsIo : public EitherKeyboard<ConsoleKeyboard, StreamKeyboard> {
     void present(const Page& page) { page_->present(page); }
     void ring_bell() const { page_->ring_bell(); }
     void close_display(const Page& page) const { page_->close(page); }
-    [[nodiscard]] static bool display_has_own_screen() { return false; }
-    static void leave_page_text(const Page& /*page*/) {}
 
-    void hand_back_modes() const noexcept { modes_.restore(); }
-
-    // ---- console events, clock, the end ----
+    // ---- console events, clock, the start and the end ----
     [[nodiscard]] static bool interrupted() { return console_events::interrupted(); }
     [[nodiscard]] static int termination() { return console_events::termination(); }
     [[nodiscard]] std::int64_t now_ms() const {
@@ -105,6 +96,13 @@ class WindowsIo : public EitherKeyboard<ConsoleKeyboard, StreamKeyboard> {
         QueryPerformanceCounter(&now);
         return now.QuadPart / ticks_per_ms_;
     }
+
+    void take_console(const std::function<bool()>& ending) {
+        console_events::install(&hand_back_from_event);
+        modes_.enter();
+        output_.watch(ending);
+    }
+    void hand_back_console() const noexcept { modes_.restore(); }
 
     [[noreturn]] static void exit(std::uint8_t code, const std::string& message) {
         DWORD written = 0;
@@ -147,11 +145,11 @@ WindowsIo* host = nullptr;
 
 void WindowsIo::hand_back_from_event() noexcept {
     if (host != nullptr) {
-        host->hand_back_modes();
+        host->hand_back_console();
     }
 }
 
-using HostMachine = HostPolicy<WindowsIo>;
+using HostMachine = MachinePolicy<WindowsIo>;
 
 } // namespace
 
