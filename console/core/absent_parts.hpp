@@ -15,7 +15,7 @@ namespace console::platform {
 // for its rest.
 struct WholeKeys {
     [[nodiscard]] static bool sequence_begun() { return false; }
-    [[nodiscard]] static int escape_timeout_ms() { return 0; }
+    [[nodiscard]] static int sequence_timeout_ms() { return 0; }
     static void expire() {}
 };
 

@@ -33,8 +33,8 @@ class EitherKeyboard {
     [[nodiscard]] bool sequence_begun() const {
         return either([](const auto& keys) { return keys.sequence_begun(); });
     }
-    [[nodiscard]] int escape_timeout_ms() const {
-        return either([](const auto& keys) { return keys.escape_timeout_ms(); });
+    [[nodiscard]] int sequence_timeout_ms() const {
+        return either([](const auto& keys) { return keys.sequence_timeout_ms(); });
     }
     void expire() {
         either([](auto& keys) { keys.expire(); });

@@ -26,7 +26,7 @@ namespace role {
 
 // The keys: taken one at a time from a ring filled as the program waits,
 // the ones read ahead looked at for a Ctrl-C. A sequence begun (an escape
-// sequence in pieces) waits escape_timeout_ms() for its rest, then expires.
+// sequence in pieces) waits sequence_timeout_ms() for its rest, then expires.
 // EitherKeyboard gives this role to a machine with two keyboards.
 template <typename Keys>
 concept Keyboard = requires(Keys& keys, int timeout_ms) {
@@ -34,7 +34,7 @@ concept Keyboard = requires(Keys& keys, int timeout_ms) {
     { keys.take() } -> std::same_as<std::uint8_t>;
     { keys.fill(timeout_ms) } -> std::same_as<Fill>; // 0: no wait, -1: without limit
     { keys.sequence_begun() } -> std::same_as<bool>;
-    { keys.escape_timeout_ms() } -> std::same_as<int>;
+    { keys.sequence_timeout_ms() } -> std::same_as<int>;
     keys.expire();
     keys.look_at_source(); // what the source holds, read without waiting
     { keys.ctrl_c_waiting() } -> std::same_as<bool>;

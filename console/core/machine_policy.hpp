@@ -112,7 +112,7 @@ class MachinePolicy final : public Machine {
             if (got == Fill::timed_out) {
                 flush_output();
                 present();
-                got = io_.fill(io_.sequence_begun() ? io_.escape_timeout_ms() : -1);
+                got = io_.fill(io_.sequence_begun() ? io_.sequence_timeout_ms() : -1);
             }
             switch (got) {
             case Fill::timed_out:

@@ -22,7 +22,7 @@ class StreamKeys : public WholeKeys {
     std::uint8_t take() { return bytes_[next_++]; }
 
     [[nodiscard]] static bool ctrl_c_waiting() { return false; }
-    static void look_at_source() {} // what a look would find is read in blocks
+    static void look_at_source() {} // nothing typed: no Ctrl-C to look for
     static void discard() {}
 
   protected:

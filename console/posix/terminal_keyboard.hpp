@@ -14,9 +14,9 @@ namespace console::platform {
 
 class TerminalKeyboard : public KeysNotReturned {
   public:
-    // escape_timeout_ms: how long a begun sequence waits for its next byte.
-    TerminalKeyboard(int fd, int escape_timeout_ms)
-        : fd_(fd), escape_timeout_ms_(escape_timeout_ms) {}
+    // sequence_timeout_ms: how long a begun sequence waits for its next byte.
+    TerminalKeyboard(int fd, int sequence_timeout_ms)
+        : fd_(fd), sequence_timeout_ms_(sequence_timeout_ms) {}
 
     [[nodiscard]] bool has_key() const { return keys_.has_key(); }
     // Callers test has_key() first.
@@ -35,10 +35,10 @@ class TerminalKeyboard : public KeysNotReturned {
     // last read stay for whatever reads the terminal next (the shell).
     Fill fill(int timeout_ms);
 
-    // A sequence is begun: fill(escape_timeout_ms()), then expire() if
+    // A sequence is begun: fill(sequence_timeout_ms()), then expire() if
     // nothing came.
     [[nodiscard]] bool sequence_begun() const { return decoder_.waiting(); }
-    [[nodiscard]] int escape_timeout_ms() const { return escape_timeout_ms_; }
+    [[nodiscard]] int sequence_timeout_ms() const { return sequence_timeout_ms_; }
     void expire();
 
     // Drops every key typed and not yet read.
@@ -49,7 +49,7 @@ class TerminalKeyboard : public KeysNotReturned {
     void arrive(const DecodedKeys& keys);
 
     int fd_;
-    int escape_timeout_ms_;
+    int sequence_timeout_ms_;
     KeyDecoder decoder_;
     KeyPath keys_;
 };
