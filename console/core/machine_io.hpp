@@ -77,8 +77,9 @@ concept SignalsAndClock = requires(Io& io) {
     { io.now_ms() } -> std::same_as<std::int64_t>;
 };
 
-// The console taken at the start (waits that end early when ending() says
-// so), handed back at the end, and the end itself, which never returns.
+// The console taken at the start (a wait for a slow reader gives up once
+// ending() says that a break or a signal ends the run), handed back at the
+// end, and the end itself, which never returns.
 template <typename Io>
 concept StartAndEnd = requires(Io& io, const std::function<bool()>& ending, std::uint8_t code,
                                const std::string& message) {
