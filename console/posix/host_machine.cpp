@@ -85,13 +85,14 @@ class PosixIo : public EitherKeyboard<TerminalKeyboard, StreamKeyboard> {
     // The page the signal handlers hand back.
     void show(const Page& page) { page_ = &page; }
 
-    // ---- byte output ----
+    // ---- output ----
     [[nodiscard]] bool output_full() const { return output_.full(); }
     [[nodiscard]] bool output_empty() const { return output_.empty(); }
     void append_output(std::uint8_t c) { output_.append(c); }
     int flush_output() { return output_.flush(); }
     int flush_output_within(int timeout_ms) { return output_.flush_within(timeout_ms); }
 
+    // ---- terminal ----
     // Standard output as a terminal that line mode can write to.
     [[nodiscard]] static std::optional<LineTerminal> line_terminal() {
         if (isatty(STDOUT_FILENO) == 0 || !term_names_a_terminal()) {
@@ -104,9 +105,18 @@ class PosixIo : public EitherKeyboard<TerminalKeyboard, StreamKeyboard> {
                                                (modes.c_oflag & ONLCR) != 0};
     }
 
-    // ---- the display: the page on a terminal ----
     // A terminal's page waits for the first screen operation.
     [[nodiscard]] static bool page_from_start() { return false; }
+
+    void take_console(const std::function<bool()>& ending) {
+        signals::install({.crash_hand_back = &hand_back_after_crash,
+                          .stop_hand_back = &hand_back_before_stop,
+                          .resume = &take_back_after_stop});
+        input_modes_.enter();
+        output_.watch({.keys_fd = input_modes_.is_terminal() ? STDIN_FILENO : -1,
+                       .read_keys = [this] { look_at_source(); },
+                       .ending = ending});
+    }
 
     Shown open_display() {
         if (const int fd = display_terminal(); fd >= 0) {
@@ -140,21 +150,6 @@ class PosixIo : public EitherKeyboard<TerminalKeyboard, StreamKeyboard> {
         }
     }
 
-    // ---- signals, clock, the start and the end ----
-    [[nodiscard]] static bool interrupted() { return signals::interrupted(); }
-    [[nodiscard]] static int termination() { return signals::termination(); }
-    [[nodiscard]] static std::int64_t now_ms() { return coarse_now_ms(); }
-
-    void take_console(const std::function<bool()>& ending) {
-        signals::install({.crash_hand_back = &hand_back_after_crash,
-                          .stop_hand_back = &hand_back_before_stop,
-                          .resume = &take_back_after_stop});
-        input_modes_.enter();
-        output_.watch({.keys_fd = input_modes_.is_terminal() ? STDIN_FILENO : -1,
-                       .read_keys = [this] { look_at_source(); },
-                       .ending = ending});
-    }
-
     // Async-signal-safe, as the signal handlers need.
     void hand_back_console() const noexcept {
         input_modes_.restore();
@@ -162,6 +157,11 @@ class PosixIo : public EitherKeyboard<TerminalKeyboard, StreamKeyboard> {
             display_modes_->restore();
         }
     }
+
+    // ---- signals, clock, the end ----
+    [[nodiscard]] static bool interrupted() { return signals::interrupted(); }
+    [[nodiscard]] static int termination() { return signals::termination(); }
+    [[nodiscard]] static std::int64_t now_ms() { return coarse_now_ms(); }
 
     [[noreturn]] static void exit(std::uint8_t code, const std::string& message) {
         if (!message.empty()) {

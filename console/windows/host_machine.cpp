@@ -45,13 +45,14 @@ class WindowsIo : public EitherKeyboard<ConsoleKeyboard, StreamKeyboard>, public
     // The machine whose page the console's window starts it as.
     void serve(Machine& machine) { machine_ = &machine; }
 
-    // ---- byte output ----
+    // ---- output ----
     [[nodiscard]] bool output_full() const { return output_.full(); }
     [[nodiscard]] bool output_empty() const { return output_.empty(); }
     void append_output(std::uint8_t c) { output_.append(c); }
     int flush_output() { return output_.flush(); }
     int flush_output_within(int timeout_ms) { return output_.flush_within(timeout_ms); }
 
+    // ---- the console ----
     // Line mode's bytes need a console that takes terminal sequences
     // (Windows 10 on); an older one gets the bytes as written.
     [[nodiscard]] std::optional<LineTerminal> line_terminal() const {
@@ -61,9 +62,14 @@ class WindowsIo : public EitherKeyboard<ConsoleKeyboard, StreamKeyboard>, public
         return LineTerminal{.utf8 = true, .newline_returns = false};
     }
 
-    // ---- the display: the console's own screen buffer ----
     // Line mode's text goes into the console's flow first.
     [[nodiscard]] static bool page_from_start() { return false; }
+
+    void take_console(const std::function<bool()>& ending) {
+        console_events::install(&hand_back_from_event);
+        modes_.enter();
+        output_.watch(ending);
+    }
 
     // The page goes where standard output is a console, else onto the
     // console the keys come from.
@@ -88,7 +94,9 @@ class WindowsIo : public EitherKeyboard<ConsoleKeyboard, StreamKeyboard>, public
     void ring_bell() const { page_->ring_bell(); }
     void close_display(const Page& page) const { page_->close(page); }
 
-    // ---- console events, clock, the start and the end ----
+    void hand_back_console() const noexcept { modes_.restore(); }
+
+    // ---- console events, clock, the end ----
     [[nodiscard]] static bool interrupted() { return console_events::interrupted(); }
     [[nodiscard]] static int termination() { return console_events::termination(); }
     [[nodiscard]] std::int64_t now_ms() const {
@@ -96,13 +104,6 @@ class WindowsIo : public EitherKeyboard<ConsoleKeyboard, StreamKeyboard>, public
         QueryPerformanceCounter(&now);
         return now.QuadPart / ticks_per_ms_;
     }
-
-    void take_console(const std::function<bool()>& ending) {
-        console_events::install(&hand_back_from_event);
-        modes_.enter();
-        output_.watch(ending);
-    }
-    void hand_back_console() const noexcept { modes_.restore(); }
 
     [[noreturn]] static void exit(std::uint8_t code, const std::string& message) {
         DWORD written = 0;
