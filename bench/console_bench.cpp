@@ -71,7 +71,7 @@ void BM_PollTerminal(benchmark::State& state) {
     const test_support::PseudoTerminal pty(rows, columns);
     console::platform::TerminalKeyboard keyboard(pty.slave(), 25);
     for (auto _ : state) {
-        keyboard.poll_terminal();
+        keyboard.look_at_source();
     }
 }
 BENCHMARK(BM_PollTerminal);

@@ -1,7 +1,7 @@
 // A host's keyboard when standard input may be its terminal or console (keys
 // typed and decoded) or a file or pipe (one byte one key): one of the two,
-// chosen once at start. A host's I/O takes the keyboard part of the policy's
-// interface from it by deriving from it.
+// chosen once at start. A host's I/O takes the keyboard role from it by
+// deriving from it.
 #pragma once
 
 #include <cstdint>
@@ -9,10 +9,13 @@
 #include <variant>
 
 #include "input_wait.hpp"
+#include "machine_io.hpp"
 
 namespace console::platform {
 
-template <typename Typed, typename Streamed> class EitherKeyboard {
+template <typename Typed, typename Streamed>
+requires role::Keyboard<Typed> && role::Keyboard<Streamed>
+class EitherKeyboard {
   public:
     using Keyboard = std::variant<Typed, Streamed>;
 
@@ -30,14 +33,14 @@ template <typename Typed, typename Streamed> class EitherKeyboard {
     [[nodiscard]] bool sequence_begun() const {
         return either([](const auto& keys) { return keys.sequence_begun(); });
     }
-    [[nodiscard]] int escape_timeout_ms() const {
-        return either([](const auto& keys) { return keys.escape_timeout_ms(); });
+    [[nodiscard]] int sequence_timeout_ms() const {
+        return either([](const auto& keys) { return keys.sequence_timeout_ms(); });
     }
     void expire() {
         either([](auto& keys) { keys.expire(); });
     }
-    void poll_terminal() {
-        either([](auto& keys) { keys.poll_terminal(); });
+    void look_at_source() {
+        either([](auto& keys) { keys.look_at_source(); });
     }
     [[nodiscard]] bool ctrl_c_waiting() const {
         return either([](const auto& keys) { return keys.ctrl_c_waiting(); });

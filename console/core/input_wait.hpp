@@ -6,7 +6,7 @@
 namespace console::platform {
 
 enum class Fill : std::uint8_t {
-    bytes,     // bytes came and were decoded (perhaps into no key yet)
+    arrived,   // input came and was read (perhaps into no whole key yet)
     timed_out, // nothing came in time
     woken,     // a signal arrived
     ended,     // end of input: end of file, or the terminal hung up

@@ -18,11 +18,11 @@ class Machine {
     Machine& operator=(const Machine&) = delete;
     virtual ~Machine() = default;
 
-    // The page for a screen operation, once the machine has done what it
-    // waits to do at one (a frame that fell due while output ran: a screen
-    // operation is a point where the program's last write is complete).
+    // A screen operation starts: the machine does what waits for one (a
+    // frame that fell due while output ran: a screen operation is a point
+    // where the program's last write is complete), then gives the page.
     // Inline, since page operations sit in the programs' hot loops.
-    Page& page() {
+    Page& start_screen_operation() {
         if (screen_call_due_) {
             screen_call_due_ = false;
             on_screen_operation();
@@ -64,8 +64,10 @@ class Machine {
     // The trace of the operations, when one is kept.
     [[nodiscard]] Trace* trace() const { return trace_; }
     void set_trace(Trace* trace) { trace_ = trace; }
-    // The page as it is, for a look that must not count as a screen operation.
+    // The page as it is, for a look or a change that must not count as a
+    // screen operation.
     [[nodiscard]] const Page& page_as_it_is() const { return page_; }
+    [[nodiscard]] Page& page_as_it_is() { return page_; }
 
   protected:
     // Ends the program; must not return.

@@ -8,9 +8,11 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "absent_parts.hpp"
+
 namespace console::platform {
 
-class StreamKeys {
+class StreamKeys : public WholeKeys {
   public:
     // Input is read in blocks of this many keys.
     static constexpr std::size_t block = 65536;
@@ -20,10 +22,7 @@ class StreamKeys {
     std::uint8_t take() { return bytes_[next_++]; }
 
     [[nodiscard]] static bool ctrl_c_waiting() { return false; }
-    static void poll_terminal() {}
-    [[nodiscard]] static bool sequence_begun() { return false; }
-    [[nodiscard]] static int escape_timeout_ms() { return 0; }
-    static void expire() {}
+    static void look_at_source() {} // nothing typed: no Ctrl-C to look for
     static void discard() {}
 
   protected:

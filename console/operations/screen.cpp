@@ -9,7 +9,7 @@ using platform::Operation;
 void hide_cursor() {
     on_machine([]<typename Traced>(platform::Machine& m, Traced) {
         const TracedCall<Traced> call(m, {Operation::hide_cursor});
-        m.page().set_cursor_shape({.start_line = 0, .end_line = 7, .off = true});
+        m.start_screen_operation().set_cursor_shape({.start_line = 0, .end_line = 7, .off = true});
         call.done();
     });
 }
@@ -17,7 +17,7 @@ void hide_cursor() {
 void set_cursor(std::uint8_t row, std::uint8_t column) {
     on_machine([=]<typename Traced>(platform::Machine& m, Traced) {
         const TracedCall<Traced> call(m, {Operation::set_cursor, row, column});
-        m.page().set_cursor(row, column);
+        m.start_screen_operation().set_cursor(row, column);
         call.done();
     });
 }
@@ -25,14 +25,14 @@ void set_cursor(std::uint8_t row, std::uint8_t column) {
 std::uint8_t read_cell() {
     return on_machine([]<typename Traced>(platform::Machine& m, Traced) {
         const TracedCall<Traced> call(m, {Operation::read_cell});
-        return call.done(m.page().read_cell());
+        return call.done(m.start_screen_operation().read_cell());
     });
 }
 
 void put_cell(std::uint8_t c) {
     on_machine([c]<typename Traced>(platform::Machine& m, Traced) {
         const TracedCall<Traced> call(m, {Operation::put_cell, c});
-        m.page().put_cell(c);
+        m.start_screen_operation().put_cell(c);
         call.done();
     });
 }

@@ -19,9 +19,9 @@
 #include "console/host.hpp"
 #include "core/command_line.hpp"
 #include "core/either_keyboard.hpp"
-#include "core/host_policy.hpp"
 #include "core/line_mode.hpp"
 #include "core/machine.hpp"
+#include "core/machine_policy.hpp"
 #include "descriptors.hpp"
 #include "display.hpp"
 #include "page_text.hpp"
@@ -108,13 +108,13 @@ class PosixIo : public EitherKeyboard<TerminalKeyboard, StreamKeyboard> {
     // A terminal's page waits for the first screen operation.
     [[nodiscard]] static bool page_from_start() { return false; }
 
-    void take_terminal(const std::function<bool()>& ending) {
+    void take_console(const std::function<bool()>& ending) {
         signals::install({.crash_hand_back = &hand_back_after_crash,
                           .stop_hand_back = &hand_back_before_stop,
                           .resume = &take_back_after_stop});
         input_modes_.enter();
         output_.watch({.keys_fd = input_modes_.is_terminal() ? STDIN_FILENO : -1,
-                       .read_keys = [this] { poll_terminal(); },
+                       .read_keys = [this] { look_at_source(); },
                        .ending = ending});
     }
 
@@ -143,13 +143,15 @@ class PosixIo : public EitherKeyboard<TerminalKeyboard, StreamKeyboard> {
     }
     void ring_bell() { display_->ring_bell(); }
     void close_display(const Page& page) { display_->close(page); }
-    [[nodiscard]] bool display_has_own_screen() const { return display_->has_alternate_screen(); }
+    // The page was on the alternate screen: its text goes onto the main one.
     void leave_page_text(const Page& page) const noexcept {
-        write_page_text(display_->fd(), page, display_->utf8());
+        if (display_->has_alternate_screen()) {
+            write_page_text(display_->fd(), page, display_->utf8());
+        }
     }
 
     // Async-signal-safe, as the signal handlers need.
-    void hand_back_modes() const noexcept {
+    void hand_back_console() const noexcept {
         input_modes_.restore();
         if (display_modes_) {
             display_modes_->restore();
@@ -182,7 +184,7 @@ class PosixIo : public EitherKeyboard<TerminalKeyboard, StreamKeyboard> {
 
     // These run in signal handlers: async-signal-safe calls only.
     void hand_back_now(bool leave_page_text) const noexcept {
-        hand_back_modes();
+        hand_back_console();
         if (display_) {
             write_all(display_->fd(), display_->hand_back_sequence());
             if (leave_page_text && page_ != nullptr) {
@@ -236,7 +238,7 @@ void PosixIo::take_back_after_stop() noexcept {
     }
 }
 
-using HostMachine = HostPolicy<PosixIo>;
+using HostMachine = MachinePolicy<PosixIo>;
 
 } // namespace
 

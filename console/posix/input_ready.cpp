@@ -24,12 +24,12 @@ Fill wait_for_input(int fd, int timeout_ms) {
             return Fill::woken;
         }
     }
-    return Fill::bytes;
+    return Fill::arrived;
 }
 
 Fill after_read(ssize_t n) {
     if (n > 0) {
-        return Fill::bytes;
+        return Fill::arrived;
     }
     return n < 0 && (errno == EINTR || errno == EAGAIN) ? Fill::woken : Fill::ended;
 }

@@ -9,7 +9,7 @@
 namespace console::platform {
 
 // Waits up to timeout_ms (0: not at all, -1: without limit) for fd to be
-// readable; Fill::bytes means it is, and the caller reads.
+// readable; Fill::arrived means it is, and the caller reads.
 Fill wait_for_input(int fd, int timeout_ms);
 
 // What a read that returned n means.

@@ -8,10 +8,10 @@ namespace console::platform {
 
 Fill StreamKeyboard::fill(int timeout_ms) {
     if (has_key()) {
-        return Fill::bytes;
+        return Fill::arrived;
     }
     const Fill ready = wait_for_input(fd_, timeout_ms);
-    if (ready != Fill::bytes) {
+    if (ready != Fill::arrived) {
         return ready;
     }
     const ssize_t n = read(fd_, space(), block);

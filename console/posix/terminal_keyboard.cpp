@@ -21,7 +21,7 @@ void TerminalKeyboard::arrive(const DecodedKeys& keys) {
 
 Fill TerminalKeyboard::fill(int timeout_ms) {
     const Fill ready = wait_for_input(fd_, timeout_ms);
-    return ready == Fill::bytes ? read(1) : ready;
+    return ready == Fill::arrived ? read(1) : ready;
 }
 
 Fill TerminalKeyboard::read(std::size_t most) {
@@ -37,9 +37,9 @@ void TerminalKeyboard::expire() {
     arrive(decoder_.timeout());
 }
 
-void TerminalKeyboard::poll_terminal() {
-    while (!ctrl_c_waiting() && wait_for_input(fd_, 0) == Fill::bytes &&
-           read(read_chunk) == Fill::bytes) {
+void TerminalKeyboard::look_at_source() {
+    while (!ctrl_c_waiting() && wait_for_input(fd_, 0) == Fill::arrived &&
+           read(read_chunk) == Fill::arrived) {
     }
 }
 

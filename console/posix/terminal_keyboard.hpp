@@ -5,17 +5,18 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/absent_parts.hpp"
 #include "core/input_wait.hpp"
 #include "core/key_decoder.hpp"
 #include "core/key_path.hpp"
 
 namespace console::platform {
 
-class TerminalKeyboard {
+class TerminalKeyboard : public KeysNotReturned {
   public:
-    // escape_timeout_ms: how long a begun sequence waits for its next byte.
-    TerminalKeyboard(int fd, int escape_timeout_ms)
-        : fd_(fd), escape_timeout_ms_(escape_timeout_ms) {}
+    // sequence_timeout_ms: how long a begun sequence waits for its next byte.
+    TerminalKeyboard(int fd, int sequence_timeout_ms)
+        : fd_(fd), sequence_timeout_ms_(sequence_timeout_ms) {}
 
     [[nodiscard]] bool has_key() const { return keys_.has_key(); }
     // Callers test has_key() first.
@@ -27,31 +28,28 @@ class TerminalKeyboard {
     // Reads what the terminal holds without waiting, so that a Ctrl-C typed
     // while the program runs is seen; the keys read wait their turn. The
     // caller paces this.
-    void poll_terminal();
+    void look_at_source();
 
     // Waits up to timeout_ms (0: not at all, -1: without limit) for a byte
     // and reads it: one at a time, so that keys typed after the program's
     // last read stay for whatever reads the terminal next (the shell).
     Fill fill(int timeout_ms);
 
-    // A sequence is begun: fill(escape_timeout_ms()), then expire() if
+    // A sequence is begun: fill(sequence_timeout_ms()), then expire() if
     // nothing came.
     [[nodiscard]] bool sequence_begun() const { return decoder_.waiting(); }
-    [[nodiscard]] int escape_timeout_ms() const { return escape_timeout_ms_; }
+    [[nodiscard]] int sequence_timeout_ms() const { return sequence_timeout_ms_; }
     void expire();
 
     // Drops every key typed and not yet read.
     void discard();
-
-    // The terminal takes nothing back: keys read are gone.
-    void return_unread() const {}
 
   private:
     Fill read(std::size_t most);
     void arrive(const DecodedKeys& keys);
 
     int fd_;
-    int escape_timeout_ms_;
+    int sequence_timeout_ms_;
     KeyDecoder decoder_;
     KeyPath keys_;
 };

@@ -2,9 +2,10 @@
 
 #include <csignal>
 
-#include "core/host_policy.hpp"
+#include "core/absent_parts.hpp"
 #include "core/key_path.hpp"
 #include "core/machine.hpp"
+#include "core/machine_policy.hpp"
 #include "core/pc_keys.hpp"
 #include "core/trace.hpp"
 
@@ -49,9 +50,14 @@ struct Ended {
 struct Stopped {};
 
 // The I/O of the shared policy, from a script: keys arrive on the key path
-// when the program waits (with those typed ahead behind them), output is
-// recorded as written, and time passes a millisecond a byte.
-class ScriptedIo {
+// when the program waits (with those typed ahead behind them), whole, and
+// go nowhere back; output is recorded as written, never buffered; the page
+// is the run's own, nothing to take or give back; and time passes a
+// millisecond a byte.
+class ScriptedIo : public platform::WholeKeys,
+                   public platform::KeysNotReturned,
+                   public platform::NoByteOutput,
+                   public platform::NothingToHandBack {
   public:
     ScriptedIo(const Script& script, Run& run) : script_(script), run_(run) { arrive(); }
 
@@ -67,15 +73,11 @@ class ScriptedIo {
         }
         keys_.arrive(next_key());
         arrive();
-        return platform::Fill::bytes;
+        return platform::Fill::arrived;
     }
-    [[nodiscard]] static bool sequence_begun() { return false; }
-    [[nodiscard]] static int escape_timeout_ms() { return 0; }
-    static void expire() {}
-    static void poll_terminal() {}
+    static void look_at_source() {} // keys arrive only when awaited
     [[nodiscard]] bool ctrl_c_waiting() const { return keys_.ctrl_c_waiting(); }
     void discard() { keys_.discard(); }
-    static void return_unread() {}
 
     [[nodiscard]] std::size_t keys_left() const {
         return keys_.codes_waiting() + (script_.keys.size() - next_);
@@ -93,28 +95,15 @@ class ScriptedIo {
         terminated_ = terminated_ ||
                       (script_.terminate_after_writes && count >= *script_.terminate_after_writes);
     }
-    [[nodiscard]] static bool output_full() { return false; }
-    [[nodiscard]] static bool output_empty() { return true; }
-    static void append_output(std::uint8_t /*recorded as written*/) {}
-    [[nodiscard]] static int flush_output() { return 0; }
-    [[nodiscard]] static int flush_output_within(int /*ms*/) { return 0; }
 
     // ---- the console: the page itself, unless output is redirected ----
-    [[nodiscard]] static std::optional<platform::LineTerminal> line_terminal() {
-        return std::nullopt;
-    }
     [[nodiscard]] bool page_from_start() const { return !script_.output_redirected; }
-    static void take_terminal(const std::function<bool()>& /*ending*/) {}
     [[nodiscard]] platform::Shown open_display() const {
         return script_.output_redirected ? platform::Shown::nowhere
                                          : platform::Shown::on_the_output;
     }
-    static void present(const platform::Page& /*page*/) {}
+    static void present(const platform::Page& /*page*/) {} // the run takes the page at its end
     void ring_bell() { ++run_.bells; }
-    static void close_display(const platform::Page& /*page*/) {}
-    [[nodiscard]] static bool display_has_own_screen() { return false; }
-    static void hand_back_modes() {}
-    static void leave_page_text(const platform::Page& /*page*/) {}
 
     // ---- signals, clock, the end ----
     [[nodiscard]] bool interrupted() const { return interrupted_; }
@@ -168,9 +157,9 @@ class TraceInRun final : public platform::TraceSink {
 Run run(const std::function<void()>& program, const Script& script) {
     Run result;
     ScriptedIo io(script, result);
-    platform::HostPolicy<ScriptedIo> machine(script.program_name, io);
+    platform::MachinePolicy<ScriptedIo> machine(script.program_name, io);
     if (script.prepare_page) {
-        script.prepare_page(machine.page());
+        script.prepare_page(machine.page_as_it_is());
     }
     TraceInRun trace_sink(result);
     std::optional<platform::Trace> trace;

@@ -8,17 +8,15 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
 
 #include "console/host.hpp"
+#include "core/absent_parts.hpp"
 #include "core/command_line.hpp"
-#include "core/host_policy.hpp"
 #include "core/key_path.hpp"
-#include "core/line_mode.hpp"
 #include "core/machine.hpp"
+#include "core/machine_policy.hpp"
 #include "core/page.hpp"
 #include "pc_keys.hpp"
 
@@ -50,8 +48,13 @@ constexpr int ctrl_bit = 2;
 constexpr int alt_bit = 4;
 
 // The web page's I/O under the shared policy: key events, the canvas the
-// page draws on, the page's clock.
-class WebIo {
+// page draws on, the page's clock. Key events are whole and go nowhere
+// back; the page is the console, so no byte goes out as a byte; the browser
+// keeps the page as it is, and nothing is taken from it or given back.
+class WebIo : public WholeKeys,
+              public KeysNotReturned,
+              public NoByteOutput,
+              public NothingToHandBack {
   public:
     // ---- keyboard: the page's key events, which the page holds in order ----
     [[nodiscard]] bool has_key() const { return keys_.has_key(); }
@@ -60,23 +63,18 @@ class WebIo {
     // The program needs a key: one event, waiting for it if none is held.
     Fill fill(int timeout_ms) {
         if (take_events(1)) {
-            return Fill::bytes;
+            return Fill::arrived;
         }
         if (timeout_ms == 0 || console_web_wait(timeout_ms) == 0) {
             return Fill::timed_out;
         }
         take_events(1);
-        return Fill::bytes;
+        return Fill::arrived;
     }
-
-    // Key events are whole: nothing waits for the rest of a sequence.
-    [[nodiscard]] static bool sequence_begun() { return false; }
-    [[nodiscard]] static int escape_timeout_ms() { return 0; }
-    static void expire() {}
 
     // The page takes its events only while the program gives it back: a
     // look between frames lets a key typed meanwhile arrive at once.
-    void poll_terminal() {
+    void look_at_source() {
         console_web_yield();
         take_events(all_events);
     }
@@ -87,19 +85,9 @@ class WebIo {
             keys_.discard();
         } while (take_events(all_events));
     }
-    static void return_unread() {}
-
-    // ---- output: the page is the console, so no byte goes out as a byte ----
-    [[nodiscard]] static bool output_full() { return false; }
-    [[nodiscard]] static bool output_empty() { return true; }
-    static void append_output(std::uint8_t) {}
-    static int flush_output() { return 0; }
-    static int flush_output_within(int) { return 0; }
 
     // ---- the display: the page's canvas ----
-    [[nodiscard]] static std::optional<LineTerminal> line_terminal() { return std::nullopt; }
     [[nodiscard]] static bool page_from_start() { return true; }
-    static void take_terminal(const std::function<bool()>&) {}
     [[nodiscard]] static Shown open_display() { return Shown::on_the_output; }
 
     void present(const Page& page) {
@@ -118,11 +106,6 @@ class WebIo {
         console_web_yield();
     }
     static void ring_bell() { console_web_bell(); }
-    // The final page stays on the canvas.
-    static void close_display(const Page&) {}
-    [[nodiscard]] static bool display_has_own_screen() { return false; }
-    static void hand_back_modes() {}
-    static void leave_page_text(const Page&) {}
 
     // ---- break, clock, the end ----
     [[nodiscard]] bool interrupted() const { return keys_.break_typed(); }
@@ -165,7 +148,7 @@ class WebIo {
     std::array<std::uint8_t, std::size_t{page_rows} * page_columns * 2> cells_{};
 };
 
-using HostMachine = HostPolicy<WebIo>;
+using HostMachine = MachinePolicy<WebIo>;
 
 } // namespace
 

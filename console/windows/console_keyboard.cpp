@@ -20,7 +20,7 @@ PcKey pc_key_of(const KEY_EVENT_RECORD& event) {
 
 Fill ConsoleKeyboard::fill(int timeout_ms) {
     if (has_key()) {
-        return Fill::bytes;
+        return Fill::arrived;
     }
     if (ended_) {
         return Fill::ended;
@@ -52,10 +52,10 @@ Fill ConsoleKeyboard::fill(int timeout_ms) {
             keys_.arrive(key);
         }
     }
-    return Fill::bytes;
+    return Fill::arrived;
 }
 
-void ConsoleKeyboard::poll_terminal() {
+void ConsoleKeyboard::look_at_source() {
     DWORD waiting = 0;
     if (ended_ || !GetNumberOfConsoleInputEvents(input_, &waiting)) {
         return;

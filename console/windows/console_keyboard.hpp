@@ -8,13 +8,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/absent_parts.hpp"
 #include "core/input_wait.hpp"
 #include "core/key_path.hpp"
 #include "win32.hpp"
 
 namespace console::platform {
 
-class ConsoleKeyboard {
+class ConsoleKeyboard : public WholeKeys, public KeysNotReturned {
   public:
     // wake: an event that ends a wait for keys.
     ConsoleKeyboard(HANDLE input, HANDLE wake) : input_(input), wake_(wake) {}
@@ -28,17 +29,12 @@ class ConsoleKeyboard {
     Fill fill(int timeout_ms);
 
     // Looks among the events that wait for a Ctrl-C, and leaves them there.
-    void poll_terminal();
+    void look_at_source();
 
     [[nodiscard]] bool ctrl_c_waiting() const {
         return keys_.ctrl_c_waiting() || ctrl_c_in_console_;
     }
     void discard();
-
-    static void return_unread() {}
-    [[nodiscard]] static bool sequence_begun() { return false; }
-    [[nodiscard]] static int escape_timeout_ms() { return 0; }
-    static void expire() {}
 
   private:
     HANDLE input_;

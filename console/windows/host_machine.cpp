@@ -19,11 +19,12 @@
 #include "console_keyboard.hpp"
 #include "console_modes.hpp"
 #include "console_page.hpp"
+#include "core/absent_parts.hpp"
 #include "core/command_line.hpp"
 #include "core/either_keyboard.hpp"
-#include "core/host_policy.hpp"
 #include "core/line_mode.hpp"
 #include "core/machine.hpp"
+#include "core/machine_policy.hpp"
 #include "standard_output.hpp"
 #include "stream_keyboard.hpp"
 #include "trace_file.hpp"
@@ -34,7 +35,7 @@ namespace console::platform {
 namespace {
 
 // The Windows host's I/O under the shared policy.
-class WindowsIo : public EitherKeyboard<ConsoleKeyboard, StreamKeyboard> {
+class WindowsIo : public EitherKeyboard<ConsoleKeyboard, StreamKeyboard>, public NoScreenOfItsOwn {
   public:
     WindowsIo()
         : EitherKeyboard(standard_input_keyboard()), input_(GetStdHandle(STD_INPUT_HANDLE)),
@@ -64,7 +65,7 @@ class WindowsIo : public EitherKeyboard<ConsoleKeyboard, StreamKeyboard> {
     // Line mode's text goes into the console's flow first.
     [[nodiscard]] static bool page_from_start() { return false; }
 
-    void take_terminal(const std::function<bool()>& ending) {
+    void take_console(const std::function<bool()>& ending) {
         console_events::install(&hand_back_from_event);
         modes_.enter();
         output_.watch(ending);
@@ -82,7 +83,7 @@ class WindowsIo : public EitherKeyboard<ConsoleKeyboard, StreamKeyboard> {
             page_.emplace(display_handle_);
         }
         // The policy is at its first screen operation: the page is free to fill.
-        if (!page_ || !page_->open(machine_->page())) {
+        if (!page_ || !page_->open(machine_->page_as_it_is())) {
             page_.reset();
             return Shown::nowhere;
         }
@@ -92,10 +93,8 @@ class WindowsIo : public EitherKeyboard<ConsoleKeyboard, StreamKeyboard> {
     void present(const Page& page) { page_->present(page); }
     void ring_bell() const { page_->ring_bell(); }
     void close_display(const Page& page) const { page_->close(page); }
-    [[nodiscard]] static bool display_has_own_screen() { return false; }
-    static void leave_page_text(const Page& /*page*/) {}
 
-    void hand_back_modes() const noexcept { modes_.restore(); }
+    void hand_back_console() const noexcept { modes_.restore(); }
 
     // ---- console events, clock, the end ----
     [[nodiscard]] static bool interrupted() { return console_events::interrupted(); }
@@ -147,11 +146,11 @@ WindowsIo* host = nullptr;
 
 void WindowsIo::hand_back_from_event() noexcept {
     if (host != nullptr) {
-        host->hand_back_modes();
+        host->hand_back_console();
     }
 }
 
-using HostMachine = HostPolicy<WindowsIo>;
+using HostMachine = MachinePolicy<WindowsIo>;
 
 } // namespace
 

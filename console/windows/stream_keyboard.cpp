@@ -4,7 +4,7 @@ namespace console::platform {
 
 Fill StreamKeyboard::fill(int timeout_ms) {
     if (has_key()) {
-        return Fill::bytes;
+        return Fill::arrived;
     }
     if (timeout_ms == 0 && pipe_) {
         DWORD waiting = 0;
@@ -17,7 +17,7 @@ Fill StreamKeyboard::fill(int timeout_ms) {
     const bool done = ReadFile(input_, space(), block, &read, nullptr) != FALSE;
     read_in(read);
     if (read > 0) {
-        return Fill::bytes;
+        return Fill::arrived;
     }
     if (!done && GetLastError() == ERROR_OPERATION_ABORTED) {
         return Fill::woken;

@@ -3,30 +3,13 @@
 // when frames go out and the machine looks for a break, the order of
 // everything at the end, which fault wins and what it says.
 //
-// A machine gives its I/O as Io, a class with:
-//   keyboard  (EitherKeyboard gives these for a host with two keyboards)
-//             bool has_key(); std::uint8_t take(); Fill fill(int timeout_ms);
-//             bool sequence_begun(); int escape_timeout_ms(); void expire();
-//             void poll_terminal(); bool ctrl_c_waiting(); void discard();
-//             void return_unread();
-//   output    bool output_full(); bool output_empty(); void append_output(std::uint8_t);
-//             int flush_output(); int flush_output_within(int ms)  (0 or an errno)
-//   terminal  std::optional<LineTerminal> line_terminal()  (standard output a terminal)
-//             bool page_from_start()  (the page is the console from the first byte)
-//             void take_terminal(const std::function<bool()>& ending);
-//             Shown open_display(); void present(const Page&); void ring_bell();
-//             void close_display(const Page&); bool display_has_own_screen();
-//             void hand_back_modes(); void leave_page_text(const Page&);
-//   signals   bool interrupted(); int termination()  (0, or the signal that ends)
-//   clock     std::int64_t now_ms()
-//   end       [[noreturn]] void exit(std::uint8_t code, const std::string& message)
-// and, where a host records a run, void written(std::uint8_t): each byte the
-// program writes to standard output, before the console acts on it.
+// A machine gives its I/O as Io, the roles of machine_io.hpp, and, where
+// it records a run, void written(std::uint8_t): each byte the program
+// writes to standard output, before the console acts on it.
 #pragma once
 
 #include <cstdint>
 #include <cstring>
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,19 +18,15 @@
 #include "input_wait.hpp"
 #include "line_mode.hpp"
 #include "machine.hpp"
+#include "machine_io.hpp"
 #include "page.hpp"
 #include "trace.hpp"
 
 namespace console::platform {
 
-// Where the page is shown once page mode begins.
-enum class Shown : std::uint8_t {
-    nowhere,       // no terminal that can show it
-    on_the_output, // on the terminal that standard output is
-    elsewhere,     // on another terminal: standard output stays bytes
-};
-
-template <typename Io> class HostPolicy final : public Machine {
+template <typename Io>
+requires MachineIo<Io>
+class MachinePolicy final : public Machine {
   public:
     static constexpr std::uint8_t input_ended_code = 1;
     static constexpr std::uint8_t output_failed_code = 1;
@@ -58,7 +37,7 @@ template <typename Io> class HostPolicy final : public Machine {
     // many break tests: even a cheap clock costs more than a character's output.
     static constexpr unsigned break_tests_per_look = 32;
 
-    HostPolicy(std::string_view name, Io& io) : Machine(page_), name_(name), io_(io) {}
+    MachinePolicy(std::string_view name, Io& io) : Machine(page_), name_(name), io_(io) {}
 
     [[nodiscard]] const Page& shown_page() const { return page_; }
 
@@ -78,7 +57,7 @@ template <typename Io> class HostPolicy final : public Machine {
     }
 
     void start() {
-        io_.take_terminal([this] { return ending(); });
+        io_.take_console([this] { return ending(); });
         if (const auto terminal = io_.line_terminal()) {
             console_ = Console::line;
             line_terminal_ = *terminal;
@@ -133,7 +112,7 @@ template <typename Io> class HostPolicy final : public Machine {
             if (got == Fill::timed_out) {
                 flush_output();
                 present();
-                got = io_.fill(io_.sequence_begun() ? io_.escape_timeout_ms() : -1);
+                got = io_.fill(io_.sequence_begun() ? io_.sequence_timeout_ms() : -1);
             }
             switch (got) {
             case Fill::timed_out:
@@ -143,9 +122,9 @@ template <typename Io> class HostPolicy final : public Machine {
                 flush_output(); // output that cannot be written was the first fault
                 message_ = name_ + ": input ended\n";
                 end_program(input_ended_code);
-            case Fill::bytes:
-                // The read was a look at the terminal: the next waits its
-                // turn, so that keys typed after the last read stay there.
+            case Fill::arrived:
+                // The read was a look at the keys' source: the next waits
+                // its turn, so that keys typed after the last read stay there.
                 next_poll_ms_ = io_.now_ms() + poll_interval_ms;
                 break;
             case Fill::woken:
@@ -163,7 +142,7 @@ template <typename Io> class HostPolicy final : public Machine {
     void discard_keys() override { io_.discard(); }
 
   protected:
-    // The terminal goes back first, so that it is the user's again even
+    // The console goes back first, so that it is the user's again even
     // while the last output waits for a slow reader; line mode's text is
     // the terminal's own flow, and goes out while its modes are still ours.
     void end(std::uint8_t code) override {
@@ -186,8 +165,8 @@ template <typename Io> class HostPolicy final : public Machine {
             present();
             io_.close_display(page_);
         }
-        io_.hand_back_modes();
-        if (page_shown_ && io_.display_has_own_screen()) {
+        io_.hand_back_console();
+        if (page_shown_) {
             io_.leave_page_text(page_);
         }
         if (error == 0 && console_ != Console::line) {
@@ -214,7 +193,7 @@ template <typename Io> class HostPolicy final : public Machine {
         now_ms_ = io_.now_ms();
         if (now_ms_ >= next_poll_ms_) {
             next_poll_ms_ = now_ms_ + poll_interval_ms;
-            io_.poll_terminal();
+            io_.look_at_source();
         }
         if (console_ == Console::page && now_ms_ >= next_frame_ms_) {
             set_screen_call_due();
