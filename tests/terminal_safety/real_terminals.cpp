@@ -1,0 +1,85 @@
+#include "real_terminals.hpp"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <atomic>
+#include <fstream>
+#include <sstream>
+
+#include "programs.hpp"
+
+namespace terminal_safety {
+
+e2e::SessionOptions through_shell(const std::string& script, const char* path) {
+    e2e::SessionOptions options;
+    options.argv = {"/bin/sh", "-c", script, path};
+    return options;
+}
+
+void expect_exit_code(e2e::TerminalSession& session, int code, std::chrono::milliseconds bound) {
+    const auto status = session.wait_exit(bound);
+    ASSERT_TRUE(status.has_value()) << "still running\n" << session.screen_text();
+    EXPECT_EQ(status->signal, 0) << session.screen_text();
+    EXPECT_EQ(status->code, code) << session.screen_text();
+}
+
+int count_rows_equal(const e2e::TerminalSession& session, std::string_view text, int rows) {
+    int count = 0;
+    for (int row = 0; row < rows; ++row) {
+        count += session.row_text(row) == text ? 1 : 0;
+    }
+    return count;
+}
+
+void play_trail_ended_at_once(e2e::TerminalSession& session) {
+    ASSERT_TRUE(session.wait_until([&] { return trail_obstacles_shown(session); }, startup))
+        << session.screen_text();
+    session.type("z");
+    ASSERT_TRUE(session.wait_for_text(closing_text)) << session.screen_text();
+    session.type("x");
+    expect_exit_code(session, 0);
+}
+
+int row_starting_with(const e2e::TerminalSession& session, std::string_view text, int rows) {
+    for (int row = 0; row < rows; ++row) {
+        if (session.row_text(row).starts_with(text)) {
+            return row;
+        }
+    }
+    return -1;
+}
+
+void pause_typing(e2e::TerminalSession& session, std::chrono::milliseconds pause) {
+    [[maybe_unused]] const bool never = session.wait_until([] { return false; }, pause);
+}
+
+std::string unique_temporary_path(const std::string& name) {
+    static std::atomic<int> count{0};
+    return ::testing::TempDir() + "real_terminals_" + std::to_string(::getpid()) + "_" +
+           std::to_string(count++) + "_" + name;
+}
+
+std::string file_text(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+std::vector<std::string> trail_report(int left, int right, int up, int down) {
+    const auto count = [](int value) {
+        std::string digits = std::to_string(value);
+        return std::string(4 - digits.size(), '0') + digits;
+    };
+    return {"GameOver!",
+            "Spostamenti a sn.    : " + count(left),
+            "Spostamenti a dx.    : " + count(right),
+            "Spostamenti in alto  : " + count(up),
+            "Spostamenti in basso : " + count(down),
+            "Spostamenti totali   : " + count(left + right + up + down),
+            std::string(closing_text)};
+}
+
+} // namespace terminal_safety

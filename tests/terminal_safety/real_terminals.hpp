@@ -1,0 +1,47 @@
+// What the tests of the programs on terminals people use share: the texts
+// they look for, a shell that starts the program, and the steps of a session.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "terminal_session.hpp"
+
+namespace terminal_safety {
+
+inline constexpr std::string_view enter_alternate_screen = "\x1b[?1049h";
+inline constexpr std::string_view closing_text = "press any key...";
+inline constexpr std::string_view fibonacci_prompt = "Inserisci un numero compreso tra 3 e 9:";
+inline constexpr std::string_view average_prompt = "Inserisci un numero [40-99]:";
+inline const std::string trail_top_row = "*" + std::string(78, ' ') + "*";
+
+// /bin/sh runs script with the program as $0.
+e2e::SessionOptions through_shell(const std::string& script, const char* path);
+
+void expect_exit_code(e2e::TerminalSession& session, int code,
+                      std::chrono::milliseconds bound = std::chrono::seconds(2));
+
+int count_rows_equal(const e2e::TerminalSession& session, std::string_view text, int rows);
+
+// trail from its first screen: z ends the game where it began, x the wait
+// after the report.
+void play_trail_ended_at_once(e2e::TerminalSession& session);
+
+// The first row whose text starts with text, or -1.
+int row_starting_with(const e2e::TerminalSession& session, std::string_view text, int rows);
+
+// Lets time pass with nothing typed, reading the terminal meanwhile: the
+// pause itself is what a case tests.
+void pause_typing(e2e::TerminalSession& session, std::chrono::milliseconds pause);
+
+// Test processes run side by side: the process id and a count keep names apart.
+std::string unique_temporary_path(const std::string& name);
+
+std::string file_text(const std::string& path);
+
+// trail's report after the game, line by line, for its five counts.
+std::vector<std::string> trail_report(int left, int right, int up, int down);
+
+} // namespace terminal_safety
