@@ -8,11 +8,15 @@
 
 #include "programs.hpp"
 #include "real_terminals.hpp"
+#include "support/files.hpp"
 #include "terminal_bytes.hpp"
 #include "terminal_session.hpp"
 
 namespace terminal_safety {
 namespace {
+
+using test_support::file_text;
+using test_support::unique_temporary_path;
 
 TEST(LineMode, TextGoesOnBelowWhatTheTerminalShowedAndStaysThere) {
     e2e::TerminalSession session(

@@ -11,10 +11,13 @@
 
 #include "programs.hpp"
 #include "real_terminals.hpp"
+#include "support/files.hpp"
 #include "terminal_session.hpp"
 
 namespace terminal_safety {
 namespace {
+
+using test_support::unique_temporary_path;
 
 struct ShellAfter {
     const char* name;

@@ -2,12 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <atomic>
-#include <fstream>
-#include <sstream>
-
 #include "programs.hpp"
 
 namespace terminal_safety {
@@ -53,19 +47,6 @@ int row_starting_with(const e2e::TerminalSession& session, std::string_view text
 
 void pause_typing(e2e::TerminalSession& session, std::chrono::milliseconds pause) {
     [[maybe_unused]] const bool never = session.wait_until([] { return false; }, pause);
-}
-
-std::string unique_temporary_path(const std::string& name) {
-    static std::atomic<int> count{0};
-    return ::testing::TempDir() + "real_terminals_" + std::to_string(::getpid()) + "_" +
-           std::to_string(count++) + "_" + name;
-}
-
-std::string file_text(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
 }
 
 std::vector<std::string> trail_report(int left, int right, int up, int down) {

@@ -36,11 +36,6 @@ int row_starting_with(const e2e::TerminalSession& session, std::string_view text
 // pause itself is what a case tests.
 void pause_typing(e2e::TerminalSession& session, std::chrono::milliseconds pause);
 
-// Test processes run side by side: the process id and a count keep names apart.
-std::string unique_temporary_path(const std::string& name);
-
-std::string file_text(const std::string& path);
-
 // trail's report after the game, line by line, for its five counts.
 std::vector<std::string> trail_report(int left, int right, int up, int down);
 
