@@ -11,8 +11,8 @@
 #include <string>
 #include <thread>
 
-#include "child_process.hpp"
 #include "full_pipe.hpp"
+#include "process_files.hpp"
 #include "programs.hpp"
 #include "terminal_session.hpp"
 

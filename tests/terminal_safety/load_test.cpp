@@ -7,8 +7,8 @@
 #include <chrono>
 #include <string>
 
-#include "child_process.hpp"
 #include "long_paste.hpp"
+#include "process_files.hpp"
 #include "programs.hpp"
 #include "terminal_session.hpp"
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "terminal_session.hpp"
 
@@ -24,8 +25,12 @@ inline e2e::SessionOptions started(const char* path) {
 inline constexpr auto startup = std::chrono::seconds(5);
 
 // trail's obstacles in the corners of row 0.
+inline const std::string trail_top_row = "*" + std::string(78, ' ') + "*";
+inline constexpr std::string_view average_prompt = "Inserisci un numero [40-99]:";
+inline constexpr std::string_view fibonacci_prompt = "Inserisci un numero compreso tra 3 e 9:";
+
 inline bool trail_obstacles_shown(const e2e::TerminalSession& session) {
-    return session.row_text(0) == "*" + std::string(78, ' ') + "*";
+    return session.row_text(0) == trail_top_row;
 }
 
 inline bool marquee_mark_at_start(const e2e::TerminalSession& session) {
@@ -33,7 +38,7 @@ inline bool marquee_mark_at_start(const e2e::TerminalSession& session) {
 }
 
 inline bool average_prompt_shown(const e2e::TerminalSession& session) {
-    return session.row_text(0) == "Inserisci un numero [40-99]:";
+    return session.row_text(0) == average_prompt;
 }
 
 inline bool pairsum_prompt_shown(const e2e::TerminalSession& session) {
@@ -45,7 +50,7 @@ inline bool complement_prompt_shown(const e2e::TerminalSession& session) {
 }
 
 inline bool fibonacci_prompt_shown(const e2e::TerminalSession& session) {
-    return session.row_text(0) == "Inserisci un numero compreso tra 3 e 9:";
+    return session.row_text(0) == fibonacci_prompt;
 }
 
 } // namespace terminal_safety

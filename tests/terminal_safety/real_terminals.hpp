@@ -13,9 +13,6 @@ namespace terminal_safety {
 
 inline constexpr std::string_view enter_alternate_screen = "\x1b[?1049h";
 inline constexpr std::string_view closing_text = "press any key...";
-inline constexpr std::string_view fibonacci_prompt = "Inserisci un numero compreso tra 3 e 9:";
-inline constexpr std::string_view average_prompt = "Inserisci un numero [40-99]:";
-inline const std::string trail_top_row = "*" + std::string(78, ' ') + "*";
 
 // /bin/sh runs script with the program as $0.
 e2e::SessionOptions through_shell(const std::string& script, const char* path);

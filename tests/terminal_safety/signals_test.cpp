@@ -9,8 +9,8 @@
 #include <ostream>
 #include <string>
 
-#include "child_process.hpp"
 #include "full_pipe.hpp"
+#include "process_files.hpp"
 #include "programs.hpp"
 #include "terminal_session.hpp"
 

@@ -5,8 +5,8 @@
 #include <ostream>
 #include <string>
 
-#include "child_process.hpp"
 #include "full_pipe.hpp"
+#include "process_files.hpp"
 #include "programs.hpp"
 #include "real_terminals.hpp"
 #include "terminal_session.hpp"
