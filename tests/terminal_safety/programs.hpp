@@ -29,6 +29,12 @@ inline const std::string trail_top_row = "*" + std::string(78, ' ') + "*";
 inline constexpr std::string_view average_prompt = "Inserisci un numero [40-99]:";
 inline constexpr std::string_view fibonacci_prompt = "Inserisci un numero compreso tra 3 e 9:";
 
+// A program whose output all goes to a pipe shows nothing on the terminal:
+// its first screen is up at once.
+inline bool nothing_to_show(const e2e::TerminalSession& /*session*/) {
+    return true;
+}
+
 inline bool trail_obstacles_shown(const e2e::TerminalSession& session) {
     return session.row_text(0) == trail_top_row;
 }

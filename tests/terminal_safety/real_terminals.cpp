@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "programs.hpp"
 
 namespace terminal_safety {
@@ -10,13 +12,6 @@ e2e::SessionOptions through_shell(const std::string& script, const char* path) {
     e2e::SessionOptions options;
     options.argv = {"/bin/sh", "-c", script, path};
     return options;
-}
-
-void expect_exit_code(e2e::TerminalSession& session, int code, std::chrono::milliseconds bound) {
-    const auto status = session.wait_exit(bound);
-    ASSERT_TRUE(status.has_value()) << "still running\n" << session.screen_text();
-    EXPECT_EQ(status->signal, 0) << session.screen_text();
-    EXPECT_EQ(status->code, code) << session.screen_text();
 }
 
 int count_rows_equal(const e2e::TerminalSession& session, std::string_view text, int rows) {
@@ -47,6 +42,11 @@ int row_starting_with(const e2e::TerminalSession& session, std::string_view text
 
 void pause_typing(e2e::TerminalSession& session, std::chrono::milliseconds pause) {
     [[maybe_unused]] const bool never = session.wait_until([] { return false; }, pause);
+}
+
+std::string test_name_of(std::string term) {
+    std::replace(term.begin(), term.end(), '-', '_');
+    return term;
 }
 
 std::vector<std::string> trail_report(int left, int right, int up, int down) {

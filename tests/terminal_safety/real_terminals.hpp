@@ -7,18 +7,18 @@
 #include <string_view>
 #include <vector>
 
+#include "session_exit.hpp"
 #include "terminal_session.hpp"
 
 namespace terminal_safety {
+
+using e2e::expect_exit_code;
 
 inline constexpr std::string_view enter_alternate_screen = "\x1b[?1049h";
 inline constexpr std::string_view closing_text = "press any key...";
 
 // /bin/sh runs script with the program as $0.
 e2e::SessionOptions through_shell(const std::string& script, const char* path);
-
-void expect_exit_code(e2e::TerminalSession& session, int code,
-                      std::chrono::milliseconds bound = std::chrono::seconds(2));
 
 int count_rows_equal(const e2e::TerminalSession& session, std::string_view text, int rows);
 
@@ -32,6 +32,9 @@ int row_starting_with(const e2e::TerminalSession& session, std::string_view text
 // Lets time pass with nothing typed, reading the terminal meanwhile: the
 // pause itself is what a case tests.
 void pause_typing(e2e::TerminalSession& session, std::chrono::milliseconds pause);
+
+// A TERM as part of a test's name, which allows no '-'.
+std::string test_name_of(std::string term);
 
 // trail's report after the game, line by line, for its five counts.
 std::vector<std::string> trail_report(int left, int right, int up, int down);

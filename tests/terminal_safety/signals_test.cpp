@@ -40,11 +40,6 @@ bool marquee_running(const e2e::TerminalSession& session) {
     return !marquee_mark_at_start(session) && !session.row_text(0).empty();
 }
 
-// A program whose output all goes to the pipe shows nothing on the terminal.
-bool nothing_to_show(const e2e::TerminalSession& /*session*/) {
-    return true;
-}
-
 const Phase phases[] = {
     {"trail_waiting", trail_path, Output::terminal, trail_obstacles_shown, "",
      trail_obstacles_shown},

@@ -30,11 +30,6 @@ struct BlockedWrite {
     bool reader_takes_some; // then the pipe is read empty once: one write more fits
 };
 
-// Its output all goes to the pipe: the terminal shows nothing.
-bool nothing_to_show(const e2e::TerminalSession& /*session*/) {
-    return true;
-}
-
 const BlockedWrite blocked_writes[] = {
     {"marquee_columns", marquee_path, marquee_mark_at_start, "b", false},
     {"average_first_prompt", average_path, nothing_to_show, "", false},

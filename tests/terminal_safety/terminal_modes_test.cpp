@@ -2,7 +2,6 @@
 // shell had set.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <csignal>
 #include <string>
 #include <string_view>
@@ -49,9 +48,7 @@ TEST_P(KeypadModesSetBefore, StaySet) {
 INSTANTIATE_TEST_SUITE_P(Terms, KeypadModesSetBefore,
                          ::testing::Values("xterm-256color", "vt100", "xterm-kitty"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
-                             std::string name = info.param;
-                             std::replace(name.begin(), name.end(), '-', '_');
-                             return name;
+                             return test_name_of(info.param);
                          });
 
 } // namespace

@@ -1,7 +1,6 @@
 // TERMs the terminal database lacks, and terminals with no alternate screen.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <ostream>
 #include <string>
 
@@ -37,9 +36,7 @@ INSTANTIATE_TEST_SUITE_P(Terms, UnknownTerm,
                          ::testing::Values("xterm-kitty", "alacritty", "foot", "wezterm",
                                            "xterm-ghostty", "st-256color"),
                          [](const ::testing::TestParamInfo<const char*>& info) {
-                             std::string name = info.param;
-                             std::replace(name.begin(), name.end(), '-', '_');
-                             return name;
+                             return test_name_of(info.param);
                          });
 
 struct OldTerminal {

@@ -2,7 +2,6 @@
 // of it, after a partial line, and with the shell's lines after it.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -129,9 +128,8 @@ TEST_P(ShellAfterTrail, LinesScrollTheWholeScreen) {
 
 INSTANTIATE_TEST_SUITE_P(Terms, ShellAfterTrail, ::testing::ValuesIn(shell_terminals),
                          [](const ::testing::TestParamInfo<ShellTerminal>& info) {
-                             std::string name = info.param.term;
-                             std::replace(name.begin(), name.end(), '-', '_');
-                             return name + "_" + std::to_string(info.param.rows) + "_rows";
+                             return test_name_of(info.param.term) + "_" +
+                                    std::to_string(info.param.rows) + "_rows";
                          });
 
 } // namespace
