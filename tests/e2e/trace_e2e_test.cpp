@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "example_runs.hpp"
+#include "session_exit.hpp"
 #include "support/environment.hpp"
 #include "support/files.hpp"
 #include "support/pseudo_terminal.hpp"
@@ -286,10 +287,7 @@ TEST_P(TracedMarqueeEnd, LeavesTheTraceToItsEnd) {
         << "the corner shows the mark's column once it runs\n"
         << session.screen_text();
     GetParam().end(session);
-    const auto status = session.wait_exit();
-    ASSERT_TRUE(status) << "still running\n" << session.screen_text();
-    EXPECT_EQ(status->code, GetParam().code);
-    EXPECT_EQ(status->signal, 0);
+    ASSERT_NO_FATAL_FAILURE(e2e::expect_exit_code(session, GetParam().code));
     EXPECT_EQ(ends_fault(file_text(path), "marquee", GetParam().code), "");
 }
 

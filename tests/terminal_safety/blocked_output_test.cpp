@@ -14,6 +14,7 @@
 #include "full_pipe.hpp"
 #include "process_files.hpp"
 #include "programs.hpp"
+#include "session_exit.hpp"
 #include "terminal_session.hpp"
 
 namespace terminal_safety {
@@ -81,10 +82,7 @@ TEST(BlockedOutput, SigtermWithAKeyTypedDuringTheFlushEndsWith143) {
     session.type("8");
     std::this_thread::sleep_for(50ms); // the blocked write watches the keyboard meanwhile
     session.send_signal(SIGTERM);
-    const auto status = session.wait_exit(3s);
-    ASSERT_TRUE(status.has_value()) << "still running after SIGTERM";
-    EXPECT_EQ(status->signal, 0);
-    EXPECT_EQ(status->code, 128 + SIGTERM);
+    ASSERT_NO_FATAL_FAILURE(e2e::expect_exit_code(session, 128 + SIGTERM, 3s));
     EXPECT_TRUE(session.modes_restored());
 }
 
@@ -151,10 +149,7 @@ TEST(BlockedOutput, SigtermWithAKeyTypedDuringABlockedFrameEndsWith143) {
     session.send_signal(SIGTERM);
     std::this_thread::sleep_for(50ms);
     output.resume(); // the hand-back needs the terminal
-    const auto status = session.wait_exit(3s);
-    ASSERT_TRUE(status.has_value()) << "still running after SIGTERM";
-    EXPECT_EQ(status->signal, 0);
-    EXPECT_EQ(status->code, 128 + SIGTERM);
+    e2e::expect_exit_code(session, 128 + SIGTERM, 3s);
 }
 
 } // namespace

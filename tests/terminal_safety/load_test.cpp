@@ -10,6 +10,7 @@
 #include "long_paste.hpp"
 #include "process_files.hpp"
 #include "programs.hpp"
+#include "session_exit.hpp"
 #include "terminal_session.hpp"
 
 namespace terminal_safety {
@@ -48,9 +49,7 @@ void record_elapsed(const char* key, Clock::time_point since) {
 
 void end_on(e2e::TerminalSession& session, std::string_view key, int code) {
     session.type(key);
-    const auto status = session.wait_exit();
-    ASSERT_TRUE(status.has_value()) << session.screen_text();
-    EXPECT_EQ(status->code, code) << session.screen_text();
+    e2e::expect_exit_code(session, code);
 }
 
 TEST(PastedKeys, TrailPlaysTheMovesAndEndsOnTheLastKey) {
@@ -129,9 +128,7 @@ TEST(FullRingAtABreakTest, StillBreaksOnACtrlCBehindIt) {
     session.type("b");
     session.settle(50ms);
     session.type(std::string(400, 'x') + "\x03");
-    const auto status = session.wait_exit();
-    ASSERT_TRUE(status.has_value()) << session.screen_text();
-    EXPECT_EQ(status->code, 130);
+    e2e::expect_exit_code(session, 130);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "full_pipe.hpp"
 #include "process_files.hpp"
 #include "programs.hpp"
+#include "session_exit.hpp"
 #include "terminal_session.hpp"
 
 namespace terminal_safety {
@@ -204,9 +205,7 @@ TEST(StopAndContinue, HandTheTerminalBackThenRedrawThePage) {
         return session.alternate_screen() && trail_obstacles_shown(session);
     })) << session.screen_text();
     session.send_signal(SIGTERM);
-    const auto status = session.wait_exit(end_bound);
-    ASSERT_TRUE(status.has_value()) << "still running after SIGTERM";
-    EXPECT_EQ(status->code, 128 + SIGTERM);
+    e2e::expect_exit_code(session, 128 + SIGTERM, end_bound);
 }
 
 } // namespace
