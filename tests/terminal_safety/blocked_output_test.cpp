@@ -22,8 +22,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr std::string_view closing_prompt = "press any key...";
-
 e2e::SessionOptions fibonacci_to(const FullPipe& pipe) {
     e2e::SessionOptions options = started(fibonacci_path);
     options.stdout_path = pipe.path();
@@ -43,7 +41,7 @@ TEST(BlockedOutput, AtTheEndTheTerminalIsHandedBackBeforeTheLastWrite) {
     ASSERT_TRUE(session.wait_until(
         [&] {
             output += pipe.drain();
-            return output.ends_with(closing_prompt);
+            return output.ends_with(closing_text);
         },
         startup))
         << output;

@@ -25,7 +25,6 @@ using namespace cell_echo_layout;
 
 constexpr int screen_rows = 25;
 constexpr std::string_view leave_alternate_screen = "\x1b[?1049l";
-constexpr std::string_view closing_text = "press any key...";
 
 // Pieces typed one after another, each once the program has taken the one
 // before: a lone ESC is a key only once the decoder's wait for more ran out.

@@ -60,7 +60,7 @@ TEST(PastedKeys, TrailPlaysTheMovesAndEndsOnTheLastKey) {
     record_peak_memory(session, "peak_resident_kib_before_paste");
     const auto pasted = Clock::now();
     session.type(paste(std::string(20, 'd') + std::string(5, 's') + std::string(10, 'a'), "z"));
-    ASSERT_TRUE(session.wait_for_text("press any key...", paste_bound)) << session.screen_text();
+    ASSERT_TRUE(session.wait_for_text(closing_text, paste_bound)) << session.screen_text();
     record_elapsed("paste_taken_ms", pasted);
     session.settle();
     EXPECT_EQ(session.row_text(17), std::string(50, ' ') + std::string(11, '*'));
@@ -84,7 +84,7 @@ TEST(PastedKeys, PairsumSumsTheEntriesAndEndsOnTheLastKey) {
     record_peak_memory(session, "peak_resident_kib_before_paste");
     const auto pasted = Clock::now();
     session.type(paste("512a34a56a78a90", "a"));
-    ASSERT_TRUE(session.wait_for_text("press any key...", paste_bound)) << session.screen_text();
+    ASSERT_TRUE(session.wait_for_text(closing_text, paste_bound)) << session.screen_text();
     record_elapsed("paste_taken_ms", pasted);
     EXPECT_EQ(session.row_text(6), "Risultato somma: 270") << session.screen_text();
     record_peak_memory(session, "peak_resident_kib");
@@ -100,7 +100,7 @@ TEST(PastedKeys, TrailCountsEveryMoveSpreadThroughThePaste) {
     ASSERT_TRUE(session.wait_until([&] { return trail_obstacles_shown(session); }, startup))
         << session.screen_text();
     session.type(trail_test::long_paste());
-    ASSERT_TRUE(session.wait_for_text("press any key...", paste_bound)) << session.screen_text();
+    ASSERT_TRUE(session.wait_for_text(closing_text, paste_bound)) << session.screen_text();
     for (const std::string_view line : trail_test::long_paste_report) {
         EXPECT_TRUE(session.wait_for_text(line)) << session.screen_text();
     }

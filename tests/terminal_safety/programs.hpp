@@ -28,6 +28,8 @@ inline constexpr auto startup = std::chrono::seconds(5);
 inline const std::string trail_top_row = "*" + std::string(78, ' ') + "*";
 inline constexpr std::string_view average_prompt = "Inserisci un numero [40-99]:";
 inline constexpr std::string_view fibonacci_prompt = "Inserisci un numero compreso tra 3 e 9:";
+// Each program's last words, before the key that ends it.
+inline constexpr std::string_view closing_text = "press any key...";
 
 // A program whose output all goes to a pipe shows nothing on the terminal:
 // its first screen is up at once.

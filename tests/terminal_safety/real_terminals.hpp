@@ -15,7 +15,6 @@ namespace terminal_safety {
 using e2e::expect_exit_code;
 
 inline constexpr std::string_view enter_alternate_screen = "\x1b[?1049h";
-inline constexpr std::string_view closing_text = "press any key...";
 
 // /bin/sh runs script with the program as $0.
 e2e::SessionOptions through_shell(const std::string& script, const char* path);
