@@ -4,13 +4,10 @@
 #include <csignal>
 #include <gtest/gtest.h>
 
-#include "session_exit.hpp"
+#include "session_waits.hpp"
 
 namespace e2e {
 namespace {
-
-// Starting under the sanitizers takes longer than any later step.
-constexpr auto startup = 5s;
 
 SessionOptions driver(const std::string& scenario) {
     SessionOptions options;

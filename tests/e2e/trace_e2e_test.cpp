@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "example_runs.hpp"
-#include "session_exit.hpp"
+#include "session_waits.hpp"
 #include "support/environment.hpp"
 #include "support/files.hpp"
 #include "support/pseudo_terminal.hpp"
@@ -27,6 +27,7 @@
 namespace {
 
 using namespace std::chrono_literals;
+using e2e::startup;
 using faults::example_runs;
 using faults::ExampleRun;
 using test_support::file_text;
@@ -36,8 +37,6 @@ using test_support::TemporaryFolder;
 using test_support::untimed_trace;
 
 constexpr std::string_view variable = "CONSOLE_TRACE";
-// Starting under the sanitizers takes longer than any later step.
-constexpr auto startup = 5s;
 // A whole run from a pipe, under the sanitizers too.
 constexpr auto time_limit = 5s;
 // marquee runs until it is interrupted: after so many bytes of its output.

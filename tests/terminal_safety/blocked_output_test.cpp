@@ -14,7 +14,7 @@
 #include "full_pipe.hpp"
 #include "process_files.hpp"
 #include "programs.hpp"
-#include "session_exit.hpp"
+#include "session_waits.hpp"
 #include "terminal_session.hpp"
 
 namespace terminal_safety {
@@ -80,7 +80,7 @@ TEST(BlockedOutput, SigtermWithAKeyTypedDuringTheFlushEndsWith143) {
     session.type("8");
     std::this_thread::sleep_for(50ms); // the blocked write watches the keyboard meanwhile
     session.send_signal(SIGTERM);
-    ASSERT_NO_FATAL_FAILURE(e2e::expect_exit_code(session, 128 + SIGTERM, 3s));
+    ASSERT_NO_FATAL_FAILURE(expect_exit_code(session, 128 + SIGTERM, 3s));
     EXPECT_TRUE(session.modes_restored());
 }
 
@@ -147,7 +147,7 @@ TEST(BlockedOutput, SigtermWithAKeyTypedDuringABlockedFrameEndsWith143) {
     session.send_signal(SIGTERM);
     std::this_thread::sleep_for(50ms);
     output.resume(); // the hand-back needs the terminal
-    e2e::expect_exit_code(session, 128 + SIGTERM, 3s);
+    expect_exit_code(session, 128 + SIGTERM, 3s);
 }
 
 } // namespace

@@ -12,7 +12,7 @@
 #include "cell_echo_layout.hpp"
 #include "programs.hpp"
 #include "screen_rows.hpp"
-#include "session_exit.hpp"
+#include "session_waits.hpp"
 #include "support/utf8.hpp"
 #include "terminal_bytes.hpp"
 #include "terminal_session.hpp"
@@ -153,7 +153,7 @@ TEST_P(ClosingEcho, ShowsTheKeyAsAGlyphAndKeepsTheScreen) {
     const std::size_t from = session.received().size();
 
     type_pieces(session, closing_key.key.pieces);
-    ASSERT_NO_FATAL_FAILURE(e2e::expect_exit_code(session, 0));
+    ASSERT_NO_FATAL_FAILURE(expect_exit_code(session, 0));
     expect_no_injection(session, from, true, true, program.own_screen);
     expect_final_page(session, page, closing_text);
 }
@@ -308,7 +308,7 @@ TEST_P(EchoedKeys, LeaveTheScreenAndItsModes) {
 
     const std::vector<std::string> page = rows(session, 0, echo_row);
     session.type("\x03");
-    ASSERT_NO_FATAL_FAILURE(e2e::expect_exit_code(session, 130));
+    ASSERT_NO_FATAL_FAILURE(expect_exit_code(session, 130));
     expect_no_injection(session, from, true, true);
     expect_final_page(session, page, echo.echo_row);
 }

@@ -10,7 +10,7 @@
 #include "long_paste.hpp"
 #include "process_files.hpp"
 #include "programs.hpp"
-#include "session_exit.hpp"
+#include "session_waits.hpp"
 #include "terminal_session.hpp"
 
 namespace terminal_safety {
@@ -49,7 +49,7 @@ void record_elapsed(const char* key, Clock::time_point since) {
 
 void end_on(e2e::TerminalSession& session, std::string_view key, int code) {
     session.type(key);
-    e2e::expect_exit_code(session, code);
+    expect_exit_code(session, code);
 }
 
 TEST(PastedKeys, TrailPlaysTheMovesAndEndsOnTheLastKey) {
@@ -128,7 +128,7 @@ TEST(FullRingAtABreakTest, StillBreaksOnACtrlCBehindIt) {
     session.type("b");
     session.settle(50ms);
     session.type(std::string(400, 'x') + "\x03");
-    e2e::expect_exit_code(session, 130);
+    expect_exit_code(session, 130);
 }
 
 } // namespace

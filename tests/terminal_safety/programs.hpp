@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "session_waits.hpp"
 #include "terminal_session.hpp"
 
 namespace terminal_safety {
@@ -21,8 +22,8 @@ inline e2e::SessionOptions started(const char* path) {
     return options;
 }
 
-// Starting under the sanitizers takes longer than any later step.
-inline constexpr auto startup = std::chrono::seconds(5);
+using e2e::expect_exit_code;
+using e2e::startup;
 
 // trail's obstacles in the corners of row 0.
 inline const std::string trail_top_row = "*" + std::string(78, ' ') + "*";

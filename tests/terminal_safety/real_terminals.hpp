@@ -7,12 +7,9 @@
 #include <string_view>
 #include <vector>
 
-#include "session_exit.hpp"
 #include "terminal_session.hpp"
 
 namespace terminal_safety {
-
-using e2e::expect_exit_code;
 
 inline constexpr std::string_view enter_alternate_screen = "\x1b[?1049h";
 

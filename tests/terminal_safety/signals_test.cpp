@@ -12,7 +12,7 @@
 #include "full_pipe.hpp"
 #include "process_files.hpp"
 #include "programs.hpp"
-#include "session_exit.hpp"
+#include "session_waits.hpp"
 #include "terminal_session.hpp"
 
 namespace terminal_safety {
@@ -205,7 +205,7 @@ TEST(StopAndContinue, HandTheTerminalBackThenRedrawThePage) {
         return session.alternate_screen() && trail_obstacles_shown(session);
     })) << session.screen_text();
     session.send_signal(SIGTERM);
-    e2e::expect_exit_code(session, 128 + SIGTERM, end_bound);
+    expect_exit_code(session, 128 + SIGTERM, end_bound);
 }
 
 } // namespace

@@ -1,5 +1,4 @@
-// The check most session tests end with: the program ended in time, with
-// its code and by no signal.
+// How session tests wait for their program at its start and at its end.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,6 +9,10 @@
 
 namespace e2e {
 
+// Starting under the sanitizers takes longer than any later step.
+inline constexpr auto startup = std::chrono::seconds(5);
+
+// The program ended in time, with its code and by no signal.
 inline void expect_exit_code(TerminalSession& session, int code,
                              std::chrono::milliseconds bound = std::chrono::seconds(2)) {
     const auto status = session.wait_exit(bound);
