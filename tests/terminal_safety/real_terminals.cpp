@@ -14,14 +14,6 @@ e2e::SessionOptions through_shell(const std::string& script, const char* path) {
     return options;
 }
 
-int count_rows_equal(const e2e::TerminalSession& session, std::string_view text, int rows) {
-    int count = 0;
-    for (int row = 0; row < rows; ++row) {
-        count += session.row_text(row) == text ? 1 : 0;
-    }
-    return count;
-}
-
 void play_trail_ended_at_once(e2e::TerminalSession& session) {
     ASSERT_TRUE(session.wait_until([&] { return trail_obstacles_shown(session); }, startup))
         << session.screen_text();
@@ -29,15 +21,6 @@ void play_trail_ended_at_once(e2e::TerminalSession& session) {
     ASSERT_TRUE(session.wait_for_text(closing_text)) << session.screen_text();
     session.type("x");
     expect_exit_code(session, 0);
-}
-
-int row_starting_with(const e2e::TerminalSession& session, std::string_view text, int rows) {
-    for (int row = 0; row < rows; ++row) {
-        if (session.row_text(row).starts_with(text)) {
-            return row;
-        }
-    }
-    return -1;
 }
 
 void pause_typing(e2e::TerminalSession& session, std::chrono::milliseconds pause) {

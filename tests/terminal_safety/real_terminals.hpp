@@ -7,23 +7,22 @@
 #include <string_view>
 #include <vector>
 
+#include "screen_search.hpp"
 #include "terminal_session.hpp"
 
 namespace terminal_safety {
+
+using e2e::count_rows_equal;
+using e2e::row_starting_with;
 
 inline constexpr std::string_view enter_alternate_screen = "\x1b[?1049h";
 
 // /bin/sh runs script with the program as $0.
 e2e::SessionOptions through_shell(const std::string& script, const char* path);
 
-int count_rows_equal(const e2e::TerminalSession& session, std::string_view text, int rows);
-
 // trail from its first screen: z ends the game where it began, x the wait
 // after the report.
 void play_trail_ended_at_once(e2e::TerminalSession& session);
-
-// The first row whose text starts with text, or -1.
-int row_starting_with(const e2e::TerminalSession& session, std::string_view text, int rows);
 
 // Lets time pass with nothing typed, reading the terminal meanwhile: the
 // pause itself is what a case tests.
