@@ -4,23 +4,15 @@
 #include <csignal>
 #include <gtest/gtest.h>
 
+#include "session_waits.hpp"
+
 namespace e2e {
 namespace {
-
-// Starting under the sanitizers takes longer than any later step.
-constexpr auto startup = 5s;
 
 SessionOptions driver(const std::string& scenario) {
     SessionOptions options;
     options.argv = {DRIVER_PATH, scenario};
     return options;
-}
-
-void expect_exit_code(TerminalSession& session, int code) {
-    const auto status = session.wait_exit();
-    ASSERT_TRUE(status) << "still running\n" << session.screen_text();
-    EXPECT_EQ(status->code, code) << session.screen_text();
-    EXPECT_EQ(status->signal, 0);
 }
 
 TEST(ConsoleOutput, TabWrapAndScrollLandWhereThePcPutsThem) {

@@ -6,14 +6,11 @@
 #include <string>
 #include <string_view>
 
+#include "support/run_result.hpp"
+
 namespace e2e {
 
-struct PipedRun {
-    int code = -1; // exit code, -1 when it did not end in time
-    std::string output;
-    std::string error;
-};
-
-PipedRun run_piped(const std::string& program, std::string_view keys);
+// The files' bytes are the run's output and error.
+test_support::RunResult run_piped(const std::string& program, std::string_view keys);
 
 } // namespace e2e

@@ -53,7 +53,7 @@ struct TerminalSession::Impl {
     // The test's slave stays open so the modes can still be read once the child has ended.
     test_support::PseudoTerminal terminal;
     std::optional<test_support::Child> child;
-    std::optional<ExitStatus> exit_status;
+    std::optional<test_support::ExitStatus> exit_status;
     termios initial_modes{};
     VTerm* vt = nullptr;
     VTermScreen* screen = nullptr;
@@ -309,7 +309,8 @@ pid_t TerminalSession::pid() const {
     return impl_->child->pid();
 }
 
-std::optional<ExitStatus> TerminalSession::wait_exit(std::chrono::milliseconds timeout) {
+std::optional<test_support::ExitStatus>
+TerminalSession::wait_exit(std::chrono::milliseconds timeout) {
     if (impl_->exit_status) {
         return impl_->exit_status;
     }
@@ -325,7 +326,7 @@ std::optional<ExitStatus> TerminalSession::wait_exit(std::chrono::milliseconds t
     }
     // The pseudo-terminal hands written bytes on asynchronously: collect the last ones.
     impl_->settle(50ms);
-    impl_->exit_status = ExitStatus{ended->code, ended->signal};
+    impl_->exit_status = ended;
     return impl_->exit_status;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "support/environment.hpp"
+#include "support/run_result.hpp"
 
 namespace e2e {
 
@@ -34,11 +35,6 @@ struct Position {
     int row = 0;
     int column = 0;
     friend bool operator==(const Position&, const Position&) = default;
-};
-
-struct ExitStatus {
-    int code = -1;  // exit code, or -1 when ended by a signal
-    int signal = 0; // the signal that ended it, or 0
 };
 
 class TerminalSession {
@@ -77,7 +73,7 @@ class TerminalSession {
 
     // Waits for the child to end, feeding its output meanwhile; once it ended,
     // returns the same status at once.
-    std::optional<ExitStatus> wait_exit(std::chrono::milliseconds timeout = 2s);
+    std::optional<test_support::ExitStatus> wait_exit(std::chrono::milliseconds timeout = 2s);
     // The pseudo-terminal itself echoes what is typed (its ECHO mode, on until
     // the program or its console takes the terminal's modes).
     [[nodiscard]] bool echoes_typed_keys() const;

@@ -4,18 +4,15 @@
 #include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sstream>
 #include <unistd.h>
+
+#include "support/files.hpp"
 
 namespace e2e {
 namespace {
 
 SessionOptions shell(const std::string& script) {
     return SessionOptions{{"/bin/sh", "-c", script}};
-}
-
-std::string temporary_path(const std::string& name) {
-    return ::testing::TempDir() + "e2e_" + std::to_string(::getpid()) + "_" + name;
 }
 
 TEST(TerminalSession, TextLandsAtItsRowsAndTheCursorFollows) {
@@ -156,20 +153,18 @@ TEST(TerminalSession, HasTheGivenSizeAndResizes) {
 }
 
 TEST(TerminalSession, RedirectsStandardOutputToAFile) {
-    const std::string path = temporary_path("stdout");
+    const std::string path = test_support::unique_temporary_path("stdout");
     SessionOptions options = shell("printf 'to file'; printf 'to terminal' >&2");
     options.stdout_path = path;
     TerminalSession session(options);
     ASSERT_TRUE(session.wait_exit());
-    std::ostringstream content;
-    content << std::ifstream(path).rdbuf();
-    EXPECT_EQ(content.str(), "to file");
+    EXPECT_EQ(test_support::file_text(path), "to file");
     EXPECT_EQ(session.row_text(0), "to terminal");
     std::remove(path.c_str());
 }
 
 TEST(TerminalSession, RedirectsStandardInputFromAFile) {
-    const std::string path = temporary_path("stdin");
+    const std::string path = test_support::unique_temporary_path("stdin");
     std::ofstream(path) << "from file";
     SessionOptions options = shell("cat");
     options.stdin_path = path;

@@ -1,27 +1,23 @@
 // The trace of the console operations through the built programs: keeping it
 // changes nothing a program does, its file holds it up to the end however the
 // run ends, and a file the trace cannot go to is refused with one message.
-#include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include <array>
-#include <cerrno>
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "example_runs.hpp"
-#include "support/child.hpp"
+#include "session_waits.hpp"
 #include "support/environment.hpp"
+#include "support/files.hpp"
 #include "support/pseudo_terminal.hpp"
 #include "support/run_to_end.hpp"
 #include "support/trace_text.hpp"
@@ -31,25 +27,21 @@
 namespace {
 
 using namespace std::chrono_literals;
-using Clock = std::chrono::steady_clock;
+using e2e::startup;
 using faults::example_runs;
 using faults::ExampleRun;
+using test_support::file_text;
 using test_support::lines_of;
+using test_support::RunResult;
+using test_support::TemporaryFolder;
 using test_support::untimed_trace;
 
 constexpr std::string_view variable = "CONSOLE_TRACE";
-// Starting under the sanitizers takes longer than any later step.
-constexpr auto startup = 5s;
 // A whole run from a pipe, under the sanitizers too.
 constexpr auto time_limit = 5s;
 // marquee runs until it is interrupted: after so many bytes of its output.
 // Its trace grows by a line for every byte, and more.
 constexpr std::size_t marquee_bytes_before_break = 2000;
-
-std::string file_text(const std::filesystem::path& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
 
 std::size_t count(std::string_view text, std::string_view part) {
     std::size_t found = 0;
@@ -64,112 +56,24 @@ std::string set(std::string_view value) {
     return std::string(variable) + "=" + std::string(value);
 }
 
-// A fresh folder, removed with what it holds.
-class TempFolder {
-  public:
-    TempFolder() {
-        std::string name = (std::filesystem::temp_directory_path() / "trace_XXXXXX").string();
-        if (::mkdtemp(name.data()) == nullptr) {
-            throw std::runtime_error("cannot make a temporary folder");
-        }
-        path_ = name;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    [[nodiscard]] const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
-
-struct HostRun {
-    bool timed_out = false;
-    int code = -1;
-    int signal = 0;
-    std::string output;
-    std::string error;
-};
-
 // The example's keys from a pipe, standard output and error to pipes, and
 // terminal its controlling terminal, with the environment changes; marquee
 // gets a SIGINT once it wrote marquee_bytes_before_break bytes. Untraced
 // unless the changes set the variable.
-HostRun run_example(const ExampleRun& example, const test_support::PseudoTerminal& terminal,
-                    const std::vector<std::string>& changes) {
+RunResult run_example(const ExampleRun& example, const test_support::PseudoTerminal& terminal,
+                      const std::vector<std::string>& changes) {
     std::vector<std::string> environment = test_support::terminal_variables();
     environment.emplace_back(variable);
     environment.insert(environment.end(), changes.begin(), changes.end());
-    test_support::Child child({.program = std::vector<std::string>{std::string(example.executable)},
-                               .environment = test_support::environment_with(environment),
-                               .terminal = &terminal,
-                               .input = test_support::Stream::pipe(),
-                               .output = test_support::Stream::pipe(),
-                               .error = test_support::Stream::pipe()});
-    HostRun run;
-    std::string_view keys = example.keys;
-    bool output_open = true;
-    bool error_open = true;
-    bool interrupted = false;
-    int master = terminal.master();
-    const auto deadline = Clock::now() + time_limit;
-    std::optional<test_support::ExitStatus> exit;
-    while (!(exit && !output_open && !error_open)) {
-        if (Clock::now() > deadline) {
-            run.timed_out = true;
-            exit = child.kill();
-            break;
-        }
-        if (example.break_after_writes && !interrupted &&
-            run.output.size() >= marquee_bytes_before_break) {
-            ::kill(child.pid(), SIGINT);
-            interrupted = true;
-        }
-        std::vector<pollfd> watched;
-        if (child.input() >= 0) {
-            watched.push_back({child.input(), POLLOUT, 0});
-        }
-        if (output_open) {
-            watched.push_back({child.output(), POLLIN, 0});
-        }
-        if (error_open) {
-            watched.push_back({child.error(), POLLIN, 0});
-        }
-        if (master >= 0) {
-            watched.push_back({master, POLLIN, 0});
-        }
-        ::poll(watched.data(), watched.size(), 1);
-        for (const pollfd& ready : watched) {
-            if (ready.revents == 0) {
-                continue;
-            }
-            if (ready.fd == child.input()) {
-                const ssize_t n = ::write(ready.fd, keys.data(), keys.size());
-                if (n > 0) {
-                    keys.remove_prefix(static_cast<std::size_t>(n));
-                }
-                if (keys.empty() || (n < 0 && errno != EAGAIN && errno != EINTR)) {
-                    child.close_input();
-                }
-            } else if (ready.fd == child.output()) {
-                output_open = test_support::read_available(ready.fd, &run.output);
-            } else if (ready.fd == child.error()) {
-                error_open = test_support::read_available(ready.fd, &run.error);
-            } else if (!test_support::read_available(master, nullptr)) {
-                master = -1;
-            }
-        }
-        if (!exit) {
-            exit = child.poll_exit();
-        }
-    }
-    run.code = exit->code;
-    run.signal = exit->signal;
-    return run;
+    return test_support::run_to_end(
+        {.program = std::vector<std::string>{std::string(example.executable)},
+         .environment = test_support::environment_with(environment),
+         .terminal = &terminal,
+         .input = test_support::Stream::pipe(),
+         .output = test_support::Stream::pipe(),
+         .error = test_support::Stream::pipe()},
+        example.keys, time_limit,
+        example.break_after_writes ? std::optional(marquee_bytes_before_break) : std::nullopt);
 }
 
 std::string refusal_message(std::string_view program, std::string_view path,
@@ -206,20 +110,20 @@ class TracedExample : public testing::TestWithParam<ExampleRun> {};
 
 TEST_P(TracedExample, WritesTheSameAndHoldsTheWholeTrace) {
     const ExampleRun& example = GetParam();
-    const TempFolder folder;
+    const TemporaryFolder folder;
     const std::string path = (folder.path() / "trace.txt").string();
     const test_support::PseudoTerminal terminal(25, 80);
-    const HostRun plain = run_example(example, terminal, {});
-    const HostRun traced = run_example(example, terminal, {set(path)});
+    const RunResult plain = run_example(example, terminal, {});
+    const RunResult traced = run_example(example, terminal, {set(path)});
 
     ASSERT_FALSE(plain.timed_out);
     ASSERT_FALSE(traced.timed_out);
-    EXPECT_EQ(traced.signal, 0);
-    EXPECT_EQ(plain.code, example.return_code);
-    EXPECT_EQ(traced.code, plain.code);
+    EXPECT_EQ(traced.exit.signal, 0);
+    EXPECT_EQ(plain.exit.code, example.return_code);
+    EXPECT_EQ(traced.exit.code, plain.exit.code);
     EXPECT_EQ(traced.error, plain.error);
     const std::string trace = file_text(path);
-    EXPECT_EQ(ends_fault(trace, example.name, traced.code), "");
+    EXPECT_EQ(ends_fault(trace, example.name, traced.exit.code), "");
 
     if (!example.break_after_writes) {
         EXPECT_EQ(traced.output, plain.output);
@@ -298,18 +202,18 @@ class RefusedTrace : public testing::TestWithParam<Refusal> {};
 TEST_P(RefusedTrace, OneMessageAndTheRunUnchanged) {
     const Refusal& refusal = GetParam();
     const ExampleRun& example = example_named(refusal.program);
-    const TempFolder folder;
+    const TemporaryFolder folder;
     const test_support::PseudoTerminal terminal(25, 80);
     const std::string value = refusal.value(folder.path().string(), ::ptsname(terminal.master()));
-    const HostRun plain = run_example(example, terminal, {});
-    HostRun refused;
+    const RunResult plain = run_example(example, terminal, {});
+    RunResult refused;
     {
         const WorkingFolder inside(folder.path());
         refused = run_example(example, terminal, {set(value)});
     }
 
     ASSERT_FALSE(refused.timed_out);
-    EXPECT_EQ(refused.code, plain.code);
+    EXPECT_EQ(refused.exit.code, plain.exit.code);
     EXPECT_EQ(refused.output, plain.output);
     EXPECT_EQ(refused.error,
               refusal.reason.empty()
@@ -351,7 +255,7 @@ std::vector<std::string> trail_screens(std::vector<std::string> env) {
 }
 
 TEST(TraceOnTerminal, TrailShowsTheSameScreens) {
-    const TempFolder folder;
+    const TemporaryFolder folder;
     const std::string path = (folder.path() / "trace.txt").string();
     const std::vector<std::string> plain = trail_screens({});
     EXPECT_EQ(plain.back(), "return code 0");
@@ -373,7 +277,7 @@ class TracedMarqueeEnd : public testing::TestWithParam<MarqueeEnd> {};
 
 // The trace is on file up to the end when a break or a signal ends the run.
 TEST_P(TracedMarqueeEnd, LeavesTheTraceToItsEnd) {
-    const TempFolder folder;
+    const TemporaryFolder folder;
     const std::string path = (folder.path() / "trace.txt").string();
     e2e::TerminalSession session(session_of("marquee", {set(path)}));
     ASSERT_TRUE(session.wait_for_text("$", startup)) << session.screen_text();
@@ -382,10 +286,7 @@ TEST_P(TracedMarqueeEnd, LeavesTheTraceToItsEnd) {
         << "the corner shows the mark's column once it runs\n"
         << session.screen_text();
     GetParam().end(session);
-    const auto status = session.wait_exit();
-    ASSERT_TRUE(status) << "still running\n" << session.screen_text();
-    EXPECT_EQ(status->code, GetParam().code);
-    EXPECT_EQ(status->signal, 0);
+    ASSERT_NO_FATAL_FAILURE(e2e::expect_exit_code(session, GetParam().code));
     EXPECT_EQ(ends_fault(file_text(path), "marquee", GetParam().code), "");
 }
 

@@ -3,27 +3,33 @@
 // byte written is read back as written.
 #include <gtest/gtest.h>
 
-#include "child_process.hpp"
+#include <chrono>
+#include <string>
+
 #include "end_of_input_cuts.hpp"
+#include "support/run_to_end.hpp"
 
 namespace {
 
 using namespace faults;
 
+// A run that outlasts it is killed, so a hang fails fast.
+constexpr auto time_limit = std::chrono::seconds(5);
+
 class HostEndOfInput : public EndOfInput {};
 
 TEST_P(HostEndOfInput, EndsWithOneKeepingWhatWasWritten) {
-    const ProcessResult run =
-        run_process(example().executable, example().keys.substr(0, keys_kept()), OutputTo::pipe);
+    const test_support::RunResult run = test_support::run_program(
+        {std::string(example().executable)}, example().keys.substr(0, keys_kept()), time_limit);
     ASSERT_FALSE(run.timed_out);
-    ASSERT_EQ(run.signal, 0);
+    ASSERT_EQ(run.exit.signal, 0);
     if (whole()) {
-        EXPECT_EQ(run.exit_code, 0);
+        EXPECT_EQ(run.exit.code, 0);
         EXPECT_EQ(run.error, "");
         EXPECT_EQ(run.output, full_output());
         return;
     }
-    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.exit.code, 1);
     EXPECT_EQ(run.error, input_ended(example()));
     // Exactly what was written before the input ended: nothing lost in the buffer.
     EXPECT_EQ(run.output, run_scripted(example(), keys_kept()).output);

@@ -3,21 +3,26 @@
 // although it would otherwise run on for ever.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
-#include "child_process.hpp"
 #include "example_runs.hpp"
+#include "support/run_to_end.hpp"
 
 namespace {
 
 using faults::example_runs;
 using faults::ExampleRun;
-using faults::OutputTo;
+using test_support::RunResult;
+using test_support::Stream;
+
+// A run that outlasts it is killed, so a hang fails fast.
+constexpr auto time_limit = std::chrono::seconds(5);
 
 struct OutputFault {
     const ExampleRun* example;
-    OutputTo output_to;
+    Stream output;
     std::string_view name;
     std::string_view reason;
 };
@@ -30,8 +35,8 @@ std::vector<OutputFault> every_fault() {
     std::vector<OutputFault> faults;
     for (const ExampleRun& example : example_runs) {
         faults.push_back(
-            {&example, OutputTo::full_device, "full_device", "No space left on device"});
-        faults.push_back({&example, OutputTo::closed_pipe, "closed_pipe", "Broken pipe"});
+            {&example, Stream::full_device(), "full_device", "No space left on device"});
+        faults.push_back({&example, Stream::broken_pipe(), "closed_pipe", "Broken pipe"});
     }
     return faults;
 }
@@ -40,11 +45,11 @@ class OutputFaults : public testing::TestWithParam<OutputFault> {};
 
 TEST_P(OutputFaults, EndWithOneAndTheReason) {
     const OutputFault& fault = GetParam();
-    const faults::ProcessResult run =
-        faults::run_process(fault.example->executable, fault.example->keys, fault.output_to);
+    const RunResult run = test_support::run_program({std::string(fault.example->executable)},
+                                                    fault.example->keys, time_limit, fault.output);
     ASSERT_FALSE(run.timed_out) << "still running at the time limit";
-    EXPECT_EQ(run.signal, 0);
-    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.exit.signal, 0);
+    EXPECT_EQ(run.exit.code, 1);
     EXPECT_EQ(run.error, std::string(fault.example->name) +
                              ": cannot write output: " + std::string(fault.reason) + "\n");
 }
@@ -63,10 +68,10 @@ class OutputFaultBeforeEndOfInput : public testing::TestWithParam<const ExampleR
 TEST_P(OutputFaultBeforeEndOfInput, IsTheFaultReported) {
     const ExampleRun& example = *GetParam();
     const std::string_view keys = example.keys.substr(0, example.keys.size() / 2);
-    const faults::ProcessResult run =
-        faults::run_process(example.executable, keys, OutputTo::full_device);
+    const RunResult run = test_support::run_program({std::string(example.executable)}, keys,
+                                                    time_limit, Stream::full_device());
     ASSERT_FALSE(run.timed_out) << "still running at the time limit";
-    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_EQ(run.exit.code, 1);
     EXPECT_EQ(run.error,
               std::string(example.name) + ": cannot write output: No space left on device\n");
 }

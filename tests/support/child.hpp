@@ -15,6 +15,7 @@
 
 #include "descriptor.hpp"
 #include "pseudo_terminal.hpp"
+#include "run_result.hpp"
 
 namespace test_support {
 
@@ -54,12 +55,6 @@ struct ChildOptions {
     Stream input = Stream::inherited();
     Stream output = Stream::inherited();
     Stream error = Stream::inherited();
-};
-
-struct ExitStatus {
-    int code = -1;              // exit code, or -1 when ended by a signal
-    int signal = 0;             // the signal that ended it, or 0
-    long peak_resident_kib = 0; // its peak resident set
 };
 
 class Child {

@@ -7,9 +7,9 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <iterator>
 #include <ostream>
 
+#include "files.hpp"
 #include "run_to_end.hpp"
 
 namespace test_support {
@@ -21,15 +21,6 @@ constexpr auto time_limit = 5s;
 
 std::vector<std::string> shell(const std::string& script) {
     return {"/bin/sh", "-c", script};
-}
-
-std::string temporary_path(const std::string& name) {
-    return ::testing::TempDir() + "test_support_" + std::to_string(::getpid()) + "_" + name;
-}
-
-std::string file_text(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
 // What the child wrote to a pipe, once it ended.
@@ -111,8 +102,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, ChildStreams, ::testing::ValuesIn(stream_cases),
                          });
 
 TEST(ChildFiles, InputIsReadAndOutputReplaced) {
-    const std::string in = temporary_path("in");
-    const std::string out = temporary_path("out");
+    const std::string in = unique_temporary_path("in");
+    const std::string out = unique_temporary_path("out");
     std::ofstream(in) << "from file";
     std::ofstream(out) << "older and longer text";
     Child child({.program = std::vector<std::string>{"cat"},

@@ -1,12 +1,14 @@
 #include "run_to_end.hpp"
 
 #include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 namespace test_support {
@@ -40,7 +42,7 @@ bool read_available(int fd, std::string* into) {
 }
 
 RunResult run_to_end(const ChildOptions& options, std::string_view input,
-                     std::chrono::milliseconds time_limit) {
+                     std::chrono::milliseconds time_limit, std::optional<std::size_t> break_after) {
     if (!input.empty() && options.input.kind != Stream::Kind::pipe) {
         throw std::invalid_argument("test_support: input for a child that reads no pipe");
     }
@@ -107,10 +109,23 @@ RunResult run_to_end(const ChildOptions& options, std::string_view input,
                 }
             }
         }
+        if (!exit && break_after && result.output.size() >= *break_after) {
+            ::kill(child.pid(), SIGINT);
+            break_after.reset();
+        }
     }
     result.timed_out = !(exit && streams_done);
     result.exit = exit ? *exit : child.kill();
     return result;
+}
+
+RunResult run_program(std::vector<std::string> argv, std::string_view keys,
+                      std::chrono::milliseconds time_limit, Stream output, Stream input) {
+    return run_to_end({.program = std::move(argv),
+                       .input = std::move(input),
+                       .output = std::move(output),
+                       .error = Stream::pipe()},
+                      keys, time_limit);
 }
 
 } // namespace test_support

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <ostream>
 #include <stdexcept>
+#include <string>
 
 namespace test_support {
 namespace {
@@ -58,6 +60,62 @@ TEST(RunToEnd, TerminalIsDrainedMeanwhile) {
     EXPECT_FALSE(run.timed_out);
     EXPECT_EQ(run.exit.code, 5);
 }
+
+// yes writes until the break, which comes once, after the bytes asked for.
+TEST(RunToEnd, BreakAfterOutputEndsAnEndlessChild) {
+    const RunResult run = run_to_end(piped({"yes"}), "", time_limit, 100000);
+    EXPECT_FALSE(run.timed_out);
+    EXPECT_EQ(run.exit.signal, SIGINT);
+    EXPECT_GE(run.output.size(), 100000U);
+}
+
+TEST(RunToEnd, NoBreakForAChildThatWritesLess) {
+    const RunResult run =
+        run_to_end(piped({"/bin/sh", "-c", "printf 12345; sleep 0.1"}), "", time_limit, 6);
+    EXPECT_FALSE(run.timed_out);
+    EXPECT_EQ(run.exit.signal, 0);
+    EXPECT_EQ(run.exit.code, 0);
+}
+
+struct ProgramRun {
+    const char* name;
+    Stream output;
+    Stream input;
+    std::string keys;
+    std::string output_read; // standard output's bytes read back
+    std::string error_read;
+    int code;
+};
+
+void PrintTo(const ProgramRun& run, std::ostream* out) {
+    *out << run.name;
+}
+
+// The script echoes its input to its output and tells on standard error
+// whether its write failed.
+const ProgramRun program_runs[] = {
+    {"keys_to_a_pipe", Stream::pipe(), Stream::pipe(), "keys", "keys", "ok\n", 0},
+    {"to_a_full_device", Stream::full_device(), Stream::pipe(), "keys", "", "failed\n", 1},
+    {"input_closed", Stream::pipe(), Stream::closed(), "", "", "failed\n", 1},
+};
+
+class RunProgram : public testing::TestWithParam<ProgramRun> {};
+
+TEST_P(RunProgram, ReadsBackOutputAndError) {
+    const ProgramRun& expected = GetParam();
+    const RunResult run =
+        run_program({"/bin/sh", "-c", "if cat; then echo ok >&2; else echo failed >&2; exit 1; fi"},
+                    expected.keys, time_limit, expected.output, expected.input);
+    EXPECT_FALSE(run.timed_out);
+    EXPECT_EQ(run.output, expected.output_read);
+    EXPECT_TRUE(run.error.ends_with(expected.error_read)) << run.error;
+    EXPECT_EQ(run.exit.code, expected.code);
+}
+
+INSTANTIATE_TEST_SUITE_P(Streams, RunProgram, testing::ValuesIn(program_runs),
+                         [](const testing::TestParamInfo<ProgramRun>& info) {
+                             return std::string(info.param.name);
+                         });
 
 TEST(RunToEnd, InputNeedsAPipe) {
     EXPECT_THROW(run_to_end({.program = std::vector<std::string>{"cat"}}, "keys", time_limit),

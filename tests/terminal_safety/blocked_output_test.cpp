@@ -11,17 +11,16 @@
 #include <string>
 #include <thread>
 
-#include "child_process.hpp"
 #include "full_pipe.hpp"
+#include "process_files.hpp"
 #include "programs.hpp"
+#include "session_waits.hpp"
 #include "terminal_session.hpp"
 
 namespace terminal_safety {
 namespace {
 
 using namespace std::chrono_literals;
-
-constexpr std::string_view closing_prompt = "press any key...";
 
 e2e::SessionOptions fibonacci_to(const FullPipe& pipe) {
     e2e::SessionOptions options = started(fibonacci_path);
@@ -42,7 +41,7 @@ TEST(BlockedOutput, AtTheEndTheTerminalIsHandedBackBeforeTheLastWrite) {
     ASSERT_TRUE(session.wait_until(
         [&] {
             output += pipe.drain();
-            return output.ends_with(closing_prompt);
+            return output.ends_with(closing_text);
         },
         startup))
         << output;
@@ -81,10 +80,7 @@ TEST(BlockedOutput, SigtermWithAKeyTypedDuringTheFlushEndsWith143) {
     session.type("8");
     std::this_thread::sleep_for(50ms); // the blocked write watches the keyboard meanwhile
     session.send_signal(SIGTERM);
-    const auto status = session.wait_exit(3s);
-    ASSERT_TRUE(status.has_value()) << "still running after SIGTERM";
-    EXPECT_EQ(status->signal, 0);
-    EXPECT_EQ(status->code, 128 + SIGTERM);
+    ASSERT_NO_FATAL_FAILURE(expect_exit_code(session, 128 + SIGTERM, 3s));
     EXPECT_TRUE(session.modes_restored());
 }
 
@@ -151,10 +147,7 @@ TEST(BlockedOutput, SigtermWithAKeyTypedDuringABlockedFrameEndsWith143) {
     session.send_signal(SIGTERM);
     std::this_thread::sleep_for(50ms);
     output.resume(); // the hand-back needs the terminal
-    const auto status = session.wait_exit(3s);
-    ASSERT_TRUE(status.has_value()) << "still running after SIGTERM";
-    EXPECT_EQ(status->signal, 0);
-    EXPECT_EQ(status->code, 128 + SIGTERM);
+    expect_exit_code(session, 128 + SIGTERM, 3s);
 }
 
 } // namespace

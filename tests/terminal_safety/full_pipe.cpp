@@ -1,26 +1,19 @@
 #include "full_pipe.hpp"
 
 #include <fcntl.h>
-#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
 
+#include "support/files.hpp"
+
 namespace terminal_safety {
 
 namespace {
-
-// Test processes run side by side: the process id and a count keep names apart.
-std::string unique_fifo_path() {
-    static std::atomic<int> count{0};
-    return ::testing::TempDir() + "terminal_safety_" + std::to_string(::getpid()) + "_" +
-           std::to_string(count++) + ".fifo";
-}
 
 [[noreturn]] void fail(const std::string& what) {
     throw std::runtime_error(what + ": " + std::strerror(errno));
@@ -28,7 +21,7 @@ std::string unique_fifo_path() {
 
 } // namespace
 
-FullPipe::FullPipe(Start start) : path_(unique_fifo_path()) {
+FullPipe::FullPipe(Start start) : path_(test_support::unique_temporary_path("full.fifo")) {
     if (::mkfifo(path_.c_str(), 0600) != 0) {
         fail("cannot make " + path_);
     }

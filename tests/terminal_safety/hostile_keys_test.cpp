@@ -12,6 +12,7 @@
 #include "cell_echo_layout.hpp"
 #include "programs.hpp"
 #include "screen_rows.hpp"
+#include "session_waits.hpp"
 #include "support/utf8.hpp"
 #include "terminal_bytes.hpp"
 #include "terminal_session.hpp"
@@ -24,7 +25,6 @@ using namespace cell_echo_layout;
 
 constexpr int screen_rows = 25;
 constexpr std::string_view leave_alternate_screen = "\x1b[?1049l";
-constexpr std::string_view closing_text = "press any key...";
 
 // Pieces typed one after another, each once the program has taken the one
 // before: a lone ESC is a key only once the decoder's wait for more ran out.
@@ -153,9 +153,7 @@ TEST_P(ClosingEcho, ShowsTheKeyAsAGlyphAndKeepsTheScreen) {
     const std::size_t from = session.received().size();
 
     type_pieces(session, closing_key.key.pieces);
-    const auto status = session.wait_exit();
-    ASSERT_TRUE(status.has_value()) << "still waiting\n" << session.screen_text();
-    EXPECT_EQ(status->code, 0);
+    ASSERT_NO_FATAL_FAILURE(expect_exit_code(session, 0));
     expect_no_injection(session, from, true, true, program.own_screen);
     expect_final_page(session, page, closing_text);
 }
@@ -310,9 +308,7 @@ TEST_P(EchoedKeys, LeaveTheScreenAndItsModes) {
 
     const std::vector<std::string> page = rows(session, 0, echo_row);
     session.type("\x03");
-    const auto status = session.wait_exit();
-    ASSERT_TRUE(status.has_value()) << session.screen_text();
-    EXPECT_EQ(status->code, 130);
+    ASSERT_NO_FATAL_FAILURE(expect_exit_code(session, 130));
     expect_no_injection(session, from, true, true);
     expect_final_page(session, page, echo.echo_row);
 }

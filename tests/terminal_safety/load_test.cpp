@@ -7,9 +7,10 @@
 #include <chrono>
 #include <string>
 
-#include "child_process.hpp"
 #include "long_paste.hpp"
+#include "process_files.hpp"
 #include "programs.hpp"
+#include "session_waits.hpp"
 #include "terminal_session.hpp"
 
 namespace terminal_safety {
@@ -48,9 +49,7 @@ void record_elapsed(const char* key, Clock::time_point since) {
 
 void end_on(e2e::TerminalSession& session, std::string_view key, int code) {
     session.type(key);
-    const auto status = session.wait_exit();
-    ASSERT_TRUE(status.has_value()) << session.screen_text();
-    EXPECT_EQ(status->code, code) << session.screen_text();
+    expect_exit_code(session, code);
 }
 
 TEST(PastedKeys, TrailPlaysTheMovesAndEndsOnTheLastKey) {
@@ -61,7 +60,7 @@ TEST(PastedKeys, TrailPlaysTheMovesAndEndsOnTheLastKey) {
     record_peak_memory(session, "peak_resident_kib_before_paste");
     const auto pasted = Clock::now();
     session.type(paste(std::string(20, 'd') + std::string(5, 's') + std::string(10, 'a'), "z"));
-    ASSERT_TRUE(session.wait_for_text("press any key...", paste_bound)) << session.screen_text();
+    ASSERT_TRUE(session.wait_for_text(closing_text, paste_bound)) << session.screen_text();
     record_elapsed("paste_taken_ms", pasted);
     session.settle();
     EXPECT_EQ(session.row_text(17), std::string(50, ' ') + std::string(11, '*'));
@@ -85,7 +84,7 @@ TEST(PastedKeys, PairsumSumsTheEntriesAndEndsOnTheLastKey) {
     record_peak_memory(session, "peak_resident_kib_before_paste");
     const auto pasted = Clock::now();
     session.type(paste("512a34a56a78a90", "a"));
-    ASSERT_TRUE(session.wait_for_text("press any key...", paste_bound)) << session.screen_text();
+    ASSERT_TRUE(session.wait_for_text(closing_text, paste_bound)) << session.screen_text();
     record_elapsed("paste_taken_ms", pasted);
     EXPECT_EQ(session.row_text(6), "Risultato somma: 270") << session.screen_text();
     record_peak_memory(session, "peak_resident_kib");
@@ -101,7 +100,7 @@ TEST(PastedKeys, TrailCountsEveryMoveSpreadThroughThePaste) {
     ASSERT_TRUE(session.wait_until([&] { return trail_obstacles_shown(session); }, startup))
         << session.screen_text();
     session.type(trail_test::long_paste());
-    ASSERT_TRUE(session.wait_for_text("press any key...", paste_bound)) << session.screen_text();
+    ASSERT_TRUE(session.wait_for_text(closing_text, paste_bound)) << session.screen_text();
     for (const std::string_view line : trail_test::long_paste_report) {
         EXPECT_TRUE(session.wait_for_text(line)) << session.screen_text();
     }
@@ -129,9 +128,7 @@ TEST(FullRingAtABreakTest, StillBreaksOnACtrlCBehindIt) {
     session.type("b");
     session.settle(50ms);
     session.type(std::string(400, 'x') + "\x03");
-    const auto status = session.wait_exit();
-    ASSERT_TRUE(status.has_value()) << session.screen_text();
-    EXPECT_EQ(status->code, 130);
+    expect_exit_code(session, 130);
 }
 
 } // namespace

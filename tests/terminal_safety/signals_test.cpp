@@ -9,9 +9,10 @@
 #include <ostream>
 #include <string>
 
-#include "child_process.hpp"
 #include "full_pipe.hpp"
+#include "process_files.hpp"
 #include "programs.hpp"
+#include "session_waits.hpp"
 #include "terminal_session.hpp"
 
 namespace terminal_safety {
@@ -38,11 +39,6 @@ struct Phase {
 
 bool marquee_running(const e2e::TerminalSession& session) {
     return !marquee_mark_at_start(session) && !session.row_text(0).empty();
-}
-
-// A program whose output all goes to the pipe shows nothing on the terminal.
-bool nothing_to_show(const e2e::TerminalSession& /*session*/) {
-    return true;
 }
 
 const Phase phases[] = {
@@ -209,9 +205,7 @@ TEST(StopAndContinue, HandTheTerminalBackThenRedrawThePage) {
         return session.alternate_screen() && trail_obstacles_shown(session);
     })) << session.screen_text();
     session.send_signal(SIGTERM);
-    const auto status = session.wait_exit(end_bound);
-    ASSERT_TRUE(status.has_value()) << "still running after SIGTERM";
-    EXPECT_EQ(status->code, 128 + SIGTERM);
+    expect_exit_code(session, 128 + SIGTERM, end_bound);
 }
 
 } // namespace

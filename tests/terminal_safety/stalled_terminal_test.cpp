@@ -9,7 +9,7 @@
 #include <string>
 #include <thread>
 
-#include "child_process.hpp"
+#include "process_files.hpp"
 #include "programs.hpp"
 #include "terminal_session.hpp"
 
@@ -68,10 +68,7 @@ TEST_P(CtrlCAtAStalledTerminal, EndsMarqueeWith130) {
 
     session.type("\x03");
     EXPECT_TRUE(unread_until([&] { return has_ended(pid); })) << "the Ctrl-C was not taken";
-    const auto status = session.wait_exit(2s);
-    ASSERT_TRUE(status.has_value()) << "still running after the Ctrl-C";
-    EXPECT_EQ(status->signal, 0);
-    EXPECT_EQ(status->code, 130);
+    expect_exit_code(session, 130);
     EXPECT_TRUE(session.modes_restored());
 }
 

@@ -12,6 +12,8 @@
 #include "example_runs.hpp"
 #include "long_paste.hpp"
 #include "obstacles.hpp"
+#include "screen_search.hpp"
+#include "session_waits.hpp"
 #include "terminal_session.hpp"
 #include "wine.hpp"
 
@@ -52,14 +54,9 @@ class OnTheConsole : public UnderWine<> {
                taking_keys(session);
     }
 
-    // The first row that starts with text, or -1.
+    // The first row of the whole screen that starts with text, or -1.
     static int row_of(const e2e::TerminalSession& session, std::string_view text) {
-        for (int row = 0; row < 25; ++row) {
-            if (session.row_text(row).starts_with(text)) {
-                return row;
-            }
-        }
-        return -1;
+        return e2e::row_starting_with(session, text, 25);
     }
 
     template <std::size_t count>
@@ -80,9 +77,7 @@ TEST_F(OnTheConsole, FibonacciWritesItsLinesIntoTheConsolesFlow) {
     session.type("8");
     ASSERT_TRUE(session.wait_for_text("press any key...")) << session.screen_text();
     session.type("x");
-    const auto status = session.wait_exit(10s);
-    ASSERT_TRUE(status.has_value()) << session.screen_text();
-    EXPECT_EQ(status->code, 0);
+    ASSERT_NO_FATAL_FAILURE(e2e::expect_exit_code(session, 0, 10s));
     EXPECT_EQ(session.row_text(0), "Inserisci un numero compreso tra 3 e 9: 8");
     EXPECT_EQ(session.row_text(1), "R = 21");
     EXPECT_EQ(session.row_text(2), "press any key...x");
@@ -122,9 +117,7 @@ TEST_F(OnTheConsole, TrailsMarksAndReportLandWhereThePcPutsThem) {
     EXPECT_EQ(session.row_text(20), "press any key...");
 
     session.type("x");
-    const auto status = session.wait_exit(10s);
-    ASSERT_TRUE(status.has_value()) << session.screen_text();
-    EXPECT_EQ(status->code, 0);
+    ASSERT_NO_FATAL_FAILURE(e2e::expect_exit_code(session, 0, 10s));
     // The page is the console's own: the result stays on it, whether or not
     // the line below it for the shell scrolled it up (Wine's console draws
     // its last change or not).
@@ -171,9 +164,7 @@ TEST_F(OnTheConsole, TrailsPageIsWhatTheConsoleShows) {
     std::string state_after = "  console:" + state.substr(10, 69); // up to the obstacle at 79
     state_after.erase(state_after.find_last_not_of(' ') + 1);
     ASSERT_TRUE(session.wait_for_text(state_after)) << session.screen_text();
-    const auto status = session.wait_exit(10s);
-    ASSERT_TRUE(status.has_value()) << session.screen_text();
-    EXPECT_EQ(status->code, 0);
+    ASSERT_NO_FATAL_FAILURE(e2e::expect_exit_code(session, 0, 10s));
     // On a line of its own below the result, which stays.
     const int result = row_of(session, "press any key...x");
     ASSERT_GE(result, 0) << session.screen_text();
@@ -200,9 +191,7 @@ TEST_F(OnTheConsole, TrailCountsEveryMoveOfALongPasteTypedAhead) {
     for (const std::string_view line : trail_test::long_paste_report) {
         EXPECT_TRUE(session.wait_for_text(line)) << session.screen_text();
     }
-    const auto status = session.wait_exit(10s);
-    ASSERT_TRUE(status.has_value()) << session.screen_text();
-    EXPECT_EQ(status->code, 0);
+    ASSERT_NO_FATAL_FAILURE(e2e::expect_exit_code(session, 0, 10s));
 }
 
 // Keys typed after fibonacci's last read stay in the console for the next
@@ -211,9 +200,7 @@ TEST_F(OnTheConsole, KeysAfterTheLastReadStayForTheNextProgram) {
     e2e::TerminalSession session(with_keys_typed_ahead("8xdir", FIBONACCI_PATH));
     ASSERT_TRUE(session.wait_for_text("keys left:dir", start_limit)) << session.screen_text();
     EXPECT_EQ(session.row_text(2), "press any key...x") << session.screen_text();
-    const auto status = session.wait_exit(10s);
-    ASSERT_TRUE(status.has_value()) << session.screen_text();
-    EXPECT_EQ(status->code, 0);
+    ASSERT_NO_FATAL_FAILURE(e2e::expect_exit_code(session, 0, 10s));
 }
 
 // A Ctrl-C typed as a key behind more keys than the ring holds still breaks.

@@ -7,12 +7,11 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "end_of_input_cuts.hpp"
 #include "support/child.hpp"
+#include "support/files.hpp"
 #include "support/trace_text.hpp"
 #include "wine.hpp"
 
@@ -104,11 +103,6 @@ TEST_F(CommandLine, IsAnsweredAsOnLinux) {
     }
 }
 
-std::string file_text(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
 class Trace : public UnderWine<testing::TestWithParam<faults::ExampleRun>> {};
 
 // CONSOLE_TRACE holds on Windows too: the same bytes, and the same trace.
@@ -125,10 +119,10 @@ TEST_P(Trace, IsTheLinuxBuildsAndLeavesTheRunAsItIs) {
         linux.push_back(word);
     }
     expect_same_run(run(windows, example.keys), run(linux, example.keys));
-    const std::string trace = file_text(windows_trace);
+    const std::string trace = test_support::file_text(windows_trace);
     EXPECT_TRUE(trace.ends_with("ended with return code 0\n")) << trace;
     EXPECT_EQ(test_support::untimed_trace(trace),
-              test_support::untimed_trace(file_text(linux_trace)));
+              test_support::untimed_trace(test_support::file_text(linux_trace)));
 }
 
 INSTANTIATE_TEST_SUITE_P(ExampleRunsThatEnd, Trace,

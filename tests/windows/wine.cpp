@@ -51,11 +51,8 @@ std::vector<std::string> native(std::string_view windows_path) {
 
 test_support::RunResult run(std::vector<std::string> argv, std::string_view keys,
                             test_support::Stream output, test_support::Stream input) {
-    return test_support::run_to_end({.program = std::move(argv),
-                                     .input = std::move(input),
-                                     .output = std::move(output),
-                                     .error = test_support::Stream::pipe()},
-                                    keys, time_limit);
+    return test_support::run_program(std::move(argv), keys, time_limit, std::move(output),
+                                     std::move(input));
 }
 
 } // namespace windows_tests

@@ -43,7 +43,7 @@ template <typename Base = testing::Test> class UnderWine : public Base {
     }
 };
 
-// keys need a pipe for input.
+// Within the time limit Wine needs; keys need a pipe for input.
 test_support::RunResult run(std::vector<std::string> argv, std::string_view keys,
                             test_support::Stream output = test_support::Stream::pipe(),
                             test_support::Stream input = test_support::Stream::pipe());

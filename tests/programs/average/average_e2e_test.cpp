@@ -121,15 +121,15 @@ TEST(AverageTerminal, KeyTypedAheadOfTheClosingTextDoesNotEndIt) {
 
 // From a pipe nothing counts as typed ahead: every key is taken in order.
 TEST(AverageRedirected, PipeInFileOutGivesTheExampleBytes) {
-    const e2e::PipedRun run = e2e::run_piped(PROGRAM_PATH, example_keys + "x");
-    EXPECT_EQ(run.code, 0);
+    const test_support::RunResult run = e2e::run_piped(PROGRAM_PATH, example_keys + "x");
+    EXPECT_EQ(run.exit.code, 0);
     EXPECT_EQ(run.output, average_test::example_output);
     EXPECT_EQ(run.error, "");
 }
 
 TEST(AverageRedirected, InputEndingMidEntryKeepsTheBytesWritten) {
-    const e2e::PipedRun run = e2e::run_piped(PROGRAM_PATH, "7");
-    EXPECT_EQ(run.code, 1);
+    const test_support::RunResult run = e2e::run_piped(PROGRAM_PATH, "7");
+    EXPECT_EQ(run.exit.code, 1);
     EXPECT_EQ(run.output, prompt + "7");
     EXPECT_EQ(run.error, "average: input ended\n");
 }

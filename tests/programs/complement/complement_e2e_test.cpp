@@ -77,21 +77,21 @@ TEST(ComplementOnTerminal, TypedCharacterAbove127IsRefused) {
     EXPECT_EQ(session.row_text(0), "Inserire numero [1-5]: 1");
 }
 
-e2e::PipedRun run_piped(std::string_view keys) {
+test_support::RunResult run_piped(std::string_view keys) {
     return e2e::run_piped(PROGRAM_PATH, keys);
 }
 
 TEST(ComplementPiped, KeysFromAPipeGiveTheExampleBytes) {
-    const e2e::PipedRun run = run_piped(complement_test::example_keys);
+    const test_support::RunResult run = run_piped(complement_test::example_keys);
     EXPECT_EQ(run.output, complement_test::example_output);
-    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.exit.code, 0);
     EXPECT_EQ(run.error, "");
 }
 
 TEST(ComplementPiped, InputEndingMidEntryKeepsTheBytesAndReturnsOne) {
-    const e2e::PipedRun run = run_piped("20");
+    const test_support::RunResult run = run_piped("20");
     EXPECT_EQ(run.output, "Inserire numero [1-5]: 2\r\nInserire il valore n.1: 0");
-    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.exit.code, 1);
     EXPECT_EQ(run.error, "complement: input ended\n");
 }
 

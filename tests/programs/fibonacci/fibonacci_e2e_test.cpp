@@ -78,23 +78,23 @@ TEST(FibonacciOnTerminal, TypedCharacterAbove127CountsAsTheDigitBelowIt) {
     EXPECT_EQ(session.row_text(0), "Inserisci un numero compreso tra 3 e 9: 8");
 }
 
-e2e::PipedRun run_piped(std::string_view keys) {
+test_support::RunResult run_piped(std::string_view keys) {
     return e2e::run_piped(PROGRAM_PATH, keys);
 }
 
 TEST(FibonacciPiped, KeysFromAPipeGiveTheExampleBytes) {
-    const e2e::PipedRun run = run_piped("8x");
+    const test_support::RunResult run = run_piped("8x");
     EXPECT_EQ(run.output,
               "Inserisci un numero compreso tra 3 e 9: 8\r\nR = 21\n\rpress any key...x");
-    EXPECT_EQ(run.code, 0);
+    EXPECT_EQ(run.exit.code, 0);
     EXPECT_EQ(run.error, "");
 }
 
 TEST(FibonacciPiped, InputEndingBeforeTheFinalKeyKeepsTheBytesAndReturnsOne) {
-    const e2e::PipedRun run = run_piped("18");
+    const test_support::RunResult run = run_piped("18");
     EXPECT_EQ(run.output,
               "Inserisci un numero compreso tra 3 e 9: 8\r\nR = 21\n\rpress any key...");
-    EXPECT_EQ(run.code, 1);
+    EXPECT_EQ(run.exit.code, 1);
     EXPECT_EQ(run.error, "fibonacci: input ended\n");
 }
 

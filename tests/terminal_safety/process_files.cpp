@@ -1,4 +1,4 @@
-#include "child_process.hpp"
+#include "process_files.hpp"
 
 #include <fstream>
 #include <sstream>
