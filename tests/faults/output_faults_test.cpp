@@ -7,16 +7,16 @@
 #include <vector>
 
 #include "child_process.hpp"
-#include "example_runs.hpp"
+#include "example_programs.hpp"
 
 namespace {
 
-using faults::example_runs;
-using faults::ExampleRun;
+using examples::example_programs;
+using examples::ExampleProgram;
 using faults::OutputTo;
 
 struct OutputFault {
-    const ExampleRun* example;
+    const ExampleProgram* example;
     OutputTo output_to;
     std::string_view name;
     std::string_view reason;
@@ -28,7 +28,7 @@ void PrintTo(const OutputFault& fault, std::ostream* out) {
 
 std::vector<OutputFault> every_fault() {
     std::vector<OutputFault> faults;
-    for (const ExampleRun& example : example_runs) {
+    for (const ExampleProgram& example : example_programs()) {
         faults.push_back(
             {&example, OutputTo::full_device, "full_device", "No space left on device"});
         faults.push_back({&example, OutputTo::closed_pipe, "closed_pipe", "Broken pipe"});
@@ -58,10 +58,10 @@ INSTANTIATE_TEST_SUITE_P(EveryProgram, OutputFaults, testing::ValuesIn(every_fau
 // Input that ends after the program wrote to a full disk: the failed write
 // came first, and is what the program reports, although the output was
 // still buffered when the input ended.
-class OutputFaultBeforeEndOfInput : public testing::TestWithParam<const ExampleRun*> {};
+class OutputFaultBeforeEndOfInput : public testing::TestWithParam<const ExampleProgram*> {};
 
 TEST_P(OutputFaultBeforeEndOfInput, IsTheFaultReported) {
-    const ExampleRun& example = *GetParam();
+    const ExampleProgram& example = *GetParam();
     const std::string_view keys = example.keys.substr(0, example.keys.size() / 2);
     const faults::ProcessResult run =
         faults::run_process(example.executable, keys, OutputTo::full_device);
@@ -72,9 +72,9 @@ TEST_P(OutputFaultBeforeEndOfInput, IsTheFaultReported) {
 }
 
 // marquee writes nothing before its first key: its input ends first.
-std::vector<const ExampleRun*> writing_before_their_last_key() {
-    std::vector<const ExampleRun*> examples;
-    for (const ExampleRun& example : example_runs) {
+std::vector<const ExampleProgram*> writing_before_their_last_key() {
+    std::vector<const ExampleProgram*> examples;
+    for (const ExampleProgram& example : example_programs()) {
         if (example.name != "marquee") {
             examples.push_back(&example);
         }
@@ -84,7 +84,7 @@ std::vector<const ExampleRun*> writing_before_their_last_key() {
 
 INSTANTIATE_TEST_SUITE_P(EveryProgram, OutputFaultBeforeEndOfInput,
                          testing::ValuesIn(writing_before_their_last_key()),
-                         [](const testing::TestParamInfo<const ExampleRun*>& info) {
+                         [](const testing::TestParamInfo<const ExampleProgram*>& info) {
                              return std::string(info.param->name);
                          });
 

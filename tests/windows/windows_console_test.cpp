@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "example_runs.hpp"
+#include "example_programs.hpp"
 #include "long_paste.hpp"
 #include "obstacles.hpp"
 #include "terminal_session.hpp"

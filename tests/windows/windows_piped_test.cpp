@@ -72,7 +72,7 @@ class FailingStreams : public UnderWine<testing::TestWithParam<StreamFault>> {};
 
 TEST_P(FailingStreams, AreReportedAsOnLinux) {
     const StreamFault& fault = GetParam();
-    for (const faults::ExampleRun& example : faults::example_runs) {
+    for (const examples::ExampleProgram& example : examples::example_programs()) {
         SCOPED_TRACE(example.name);
         const RunResult windows =
             run(under_wine(example.executable), "", fault.output, fault.input);
@@ -93,7 +93,7 @@ class CommandLine : public UnderWine<> {};
 
 TEST_F(CommandLine, IsAnsweredAsOnLinux) {
     for (const char* argument : {"--help", "--version", "-x"}) {
-        for (const faults::ExampleRun& example : faults::example_runs) {
+        for (const examples::ExampleProgram& example : examples::example_programs()) {
             SCOPED_TRACE(std::string(example.name) + " " + argument);
             auto windows = under_wine(example.executable);
             auto linux = native(example.executable);
@@ -109,11 +109,11 @@ std::string file_text(const std::string& path) {
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-class Trace : public UnderWine<testing::TestWithParam<faults::ExampleRun>> {};
+class Trace : public UnderWine<testing::TestWithParam<examples::ExampleProgram>> {};
 
 // CONSOLE_TRACE holds on Windows too: the same bytes, and the same trace.
 TEST_P(Trace, IsTheLinuxBuildsAndLeavesTheRunAsItIs) {
-    const faults::ExampleRun& example = GetParam();
+    const examples::ExampleProgram& example = GetParam();
     const std::string windows_trace = testing::TempDir() + "windows_" + std::string(example.name);
     const std::string linux_trace = testing::TempDir() + "linux_" + std::string(example.name);
     std::vector<std::string> windows = {"env", "CONSOLE_TRACE=" + windows_path(windows_trace)};
@@ -132,8 +132,9 @@ TEST_P(Trace, IsTheLinuxBuildsAndLeavesTheRunAsItIs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ExampleRunsThatEnd, Trace,
-                         testing::Values(faults::example_runs[0], faults::example_runs[2],
-                                         faults::example_runs[5]),
+                         testing::Values(examples::example_program("trail"),
+                                         examples::example_program("average"),
+                                         examples::example_program("fibonacci")),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // marquee runs until a break: one sent to Wine, which passes it to the
