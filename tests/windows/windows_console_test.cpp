@@ -8,8 +8,9 @@
 #include <array>
 #include <fstream>
 #include <string>
+#include <vector>
 
-#include "example_programs.hpp"
+#include "example_runs.hpp"
 #include "long_paste.hpp"
 #include "obstacles.hpp"
 #include "terminal_session.hpp"
@@ -83,9 +84,10 @@ TEST_F(OnTheConsole, FibonacciWritesItsLinesIntoTheConsolesFlow) {
     const auto status = session.wait_exit(10s);
     ASSERT_TRUE(status.has_value()) << session.screen_text();
     EXPECT_EQ(status->code, 0);
-    EXPECT_EQ(session.row_text(0), "Inserisci un numero compreso tra 3 e 9: 8");
-    EXPECT_EQ(session.row_text(1), "R = 21");
-    EXPECT_EQ(session.row_text(2), "press any key...x");
+    const std::vector<std::string>& screen = examples::example_run("fibonacci").screen;
+    for (std::size_t row = 0; row < screen.size(); ++row) {
+        EXPECT_EQ(session.row_text(static_cast<int>(row)), screen[row]) << session.screen_text();
+    }
 }
 
 // A character the keyboard's layout makes comes as its CP437 code: the

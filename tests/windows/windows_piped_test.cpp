@@ -54,10 +54,10 @@ INSTANTIATE_TEST_SUITE_P(EveryExampleAfterEveryKey, PipedKeys,
 class PipedFibonacci : public UnderWine<> {};
 
 TEST_F(PipedFibonacci, WritesTheExamplesBytes) {
-    const RunResult windows = run(under_wine(FIBONACCI_PATH), "8x");
-    EXPECT_EQ(windows.output,
-              "Inserisci un numero compreso tra 3 e 9: 8\r\nR = 21\n\rpress any key...x");
-    EXPECT_EQ(windows.exit.code, 0);
+    const examples::ExampleProgram& example = examples::example_program("fibonacci");
+    const RunResult windows = run(under_wine(example.executable), example.keys);
+    EXPECT_EQ(windows.output, example.output);
+    EXPECT_EQ(windows.exit.code, example.return_code);
 }
 
 // Streams that fail from the start: output that cannot be written, input
