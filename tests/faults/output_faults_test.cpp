@@ -62,7 +62,7 @@ class OutputFaultBeforeEndOfInput : public testing::TestWithParam<const ExampleP
 
 TEST_P(OutputFaultBeforeEndOfInput, IsTheFaultReported) {
     const ExampleProgram& example = *GetParam();
-    const std::string_view keys = example.keys.substr(0, example.keys.size() / 2);
+    const std::string keys = example.keys.substr(0, example.keys.size() / 2);
     const faults::ProcessResult run =
         faults::run_process(example.executable, keys, OutputTo::full_device);
     ASSERT_FALSE(run.timed_out) << "still running at the time limit";

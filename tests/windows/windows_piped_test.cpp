@@ -37,7 +37,7 @@ class PipedKeys : public UnderWine<testing::TestWithParam<Cut>> {};
 
 TEST_P(PipedKeys, GiveTheLinuxBuildsBytesAndReturnCode) {
     const auto& [example, kept] = GetParam();
-    const std::string_view keys = example->keys.substr(0, kept);
+    const std::string keys = example->keys.substr(0, kept);
     const RunResult windows = run(under_wine(example->executable), keys);
     expect_same_run(windows, run(native(example->executable), keys));
     if (kept == example->keys.size()) {
