@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -24,6 +25,10 @@ struct ExampleProgram : ExampleRun {
     void (*program)() = nullptr;
     std::string_view executable;
 };
+
+inline void PrintTo(const ExampleProgram& example, std::ostream* out) {
+    *out << example.name;
+}
 
 inline const std::vector<ExampleProgram>& example_programs() {
     struct Made {
