@@ -45,7 +45,7 @@ constexpr auto time_limit = 5s;
 // marquee runs until it is interrupted: after so many bytes of its output.
 // Its trace grows by a line for every byte, and more.
 constexpr std::size_t marquee_bytes_before_break = 2000;
-constexpr int broken = 130;
+constexpr int broken = 130; // an interrupt's return code
 
 std::string file_text(const std::filesystem::path& path) {
     std::ifstream file(path, std::ios::binary);
