@@ -16,7 +16,7 @@ add_executable(performance_bench
   ${CMAKE_CURRENT_LIST_DIR}/performance/visible_text.cpp)
 target_include_directories(performance_bench PRIVATE
   ${CMAKE_CURRENT_LIST_DIR} ${CMAKE_CURRENT_LIST_DIR}/performance)
-target_link_libraries(performance_bench PRIVATE test_support)
+target_link_libraries(performance_bench PRIVATE example_runs test_support)
 target_compile_definitions(performance_bench PRIVATE
   PROGRAMS_DIR="$<TARGET_FILE_DIR:fibonacci>"
   PROMPT_WRITER="$<TARGET_FILE:performance_prompt_writer>")

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "fuzz_input.hpp"
+
 namespace program_fuzz {
 
 namespace {
@@ -17,13 +19,6 @@ using console::testing::Script;
 constexpr int finished = 0;
 constexpr int input_ended = 1;
 constexpr int broken_off = 130;
-constexpr std::uint8_t redirected_bit = 0x80;
-constexpr std::uint8_t break_bits = 0x7F;
-// Steps of the interrupt point, in bytes written: enough to reach the end of
-// the longest run of the ending programs, and for an endless one to get past
-// its first wrap while cutting at odd and even counts.
-constexpr std::size_t break_step = 8;
-constexpr std::size_t endless_break_step = 2;
 
 // Says what failed and shows the run, so a crash file explains itself.
 void require(bool holds, const char* what, const Run& run) {

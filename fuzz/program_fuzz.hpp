@@ -28,10 +28,7 @@ struct Program {
     bool (*run_holds)(const console::testing::Run&) = nullptr;
 };
 
-// Input layout: one byte of settings (bit 7: standard output redirected; bits
-// 0-6: when an interrupt signal arrives, 0 for never, a program that never
-// ends always gets one), then two bytes per key: its code, then a byte whose
-// bit 0 marks it typed ahead.
+// Input as fuzz_input.hpp lays it out.
 int fuzz_one(const Program& program, const std::uint8_t* data, std::size_t size);
 
 } // namespace program_fuzz

@@ -43,7 +43,7 @@ struct Executables {
 };
 
 // A number program's example run: its prompt, its keys, and the screen text
-// the example shows.
+// the example shows, a line end after each row.
 struct ExampleRun {
     std::string program;
     std::string prompt;

@@ -1,7 +1,9 @@
 // Key to echo: a key written to the terminal while the program waits for it,
 // until the key's character comes back, against `stty raw -echo; cat`.
 #include <stdexcept>
+#include <string>
 
+#include "example_runs.hpp"
 #include "figures.hpp"
 #include "pty_child.hpp"
 #include "statistics.hpp"
@@ -33,9 +35,10 @@ std::vector<double> fibonacci_samples(const Executables& executables) {
     return samples;
 }
 
-// average echoes both digits of each of its ten entries: twenty a run.
+// average echoes both digits of each of its example's ten entries: twenty a run.
 std::vector<double> average_samples(const Executables& executables) {
-    const std::string digits = "75409963584781905266";
+    const std::string& keys = examples::example_run("average").keys;
+    const std::string digits = keys.substr(0, keys.size() - 1);
     std::vector<double> samples;
     while (samples.size() < samples_wanted) {
         PtyChild child({executables.program("average")});

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-#include "example_runs.hpp"
+#include "example_programs.hpp"
 #include "session_waits.hpp"
 #include "support/environment.hpp"
 #include "support/files.hpp"
@@ -28,8 +28,8 @@ namespace {
 
 using namespace std::chrono_literals;
 using e2e::startup;
-using faults::example_runs;
-using faults::ExampleRun;
+using examples::example_programs;
+using examples::ExampleProgram;
 using test_support::file_text;
 using test_support::lines_of;
 using test_support::RunResult;
@@ -42,6 +42,7 @@ constexpr auto time_limit = 5s;
 // marquee runs until it is interrupted: after so many bytes of its output.
 // Its trace grows by a line for every byte, and more.
 constexpr std::size_t marquee_bytes_before_break = 2000;
+constexpr int broken = 130; // an interrupt's return code
 
 std::size_t count(std::string_view text, std::string_view part) {
     std::size_t found = 0;
@@ -60,8 +61,8 @@ std::string set(std::string_view value) {
 // terminal its controlling terminal, with the environment changes; marquee
 // gets a SIGINT once it wrote marquee_bytes_before_break bytes. Untraced
 // unless the changes set the variable.
-RunResult run_example(const ExampleRun& example, const test_support::PseudoTerminal& terminal,
-                      const std::vector<std::string>& changes) {
+RunResult run_example(const ExampleProgram& example,
+                      const test_support::PseudoTerminal& terminal, const std::vector<std::string>& changes) {
     std::vector<std::string> environment = test_support::terminal_variables();
     environment.emplace_back(variable);
     environment.insert(environment.end(), changes.begin(), changes.end());
@@ -82,15 +83,6 @@ std::string refusal_message(std::string_view program, std::string_view path,
            std::string(reason) + "\n";
 }
 
-const ExampleRun& example_named(std::string_view name) {
-    for (const ExampleRun& example : example_runs) {
-        if (example.name == name) {
-            return example;
-        }
-    }
-    throw std::invalid_argument("no example run of " + std::string(name));
-}
-
 // What is wrong with a trace file's first and last lines; empty when right.
 std::string ends_fault(const std::string& trace, std::string_view program, int code) {
     const std::string heading = "# console operations of " + std::string(program) + ":";
@@ -106,10 +98,10 @@ std::string ends_fault(const std::string& trace, std::string_view program, int c
     return "";
 }
 
-class TracedExample : public testing::TestWithParam<ExampleRun> {};
+class TracedExample : public testing::TestWithParam<ExampleProgram> {};
 
 TEST_P(TracedExample, WritesTheSameAndHoldsTheWholeTrace) {
-    const ExampleRun& example = GetParam();
+    const ExampleProgram& example = GetParam();
     const TemporaryFolder folder;
     const std::string path = (folder.path() / "trace.txt").string();
     const test_support::PseudoTerminal terminal(25, 80);
@@ -149,8 +141,8 @@ TEST_P(TracedExample, WritesTheSameAndHoldsTheWholeTrace) {
     EXPECT_EQ(count(trace, "TAKEN"), 1U);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryProgram, TracedExample, testing::ValuesIn(example_runs),
-                         [](const testing::TestParamInfo<ExampleRun>& info) {
+INSTANTIATE_TEST_SUITE_P(EveryProgram, TracedExample, testing::ValuesIn(example_programs()),
+                         [](const testing::TestParamInfo<ExampleProgram>& info) {
                              return std::string(info.param.name);
                          });
 
@@ -201,7 +193,7 @@ class RefusedTrace : public testing::TestWithParam<Refusal> {};
 
 TEST_P(RefusedTrace, OneMessageAndTheRunUnchanged) {
     const Refusal& refusal = GetParam();
-    const ExampleRun& example = example_named(refusal.program);
+    const ExampleProgram& example = examples::example_program(refusal.program);
     const TemporaryFolder folder;
     const test_support::PseudoTerminal terminal(25, 80);
     const std::string value = refusal.value(folder.path().string(), ::ptsname(terminal.master()));
@@ -229,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(Refusals, RefusedTrace, testing::ValuesIn(refusals),
 
 e2e::SessionOptions session_of(std::string_view program, std::vector<std::string> env) {
     e2e::SessionOptions options;
-    options.argv = {std::string(example_named(program).executable)};
+    options.argv = {std::string(examples::example_program(program).executable)};
     env.insert(env.begin(), std::string(variable));
     options.env = std::move(env);
     return options;
@@ -244,7 +236,7 @@ std::vector<std::string> trail_screens(std::vector<std::string> env) {
     }
     session.settle();
     screens.push_back(session.screen_text());
-    for (const char key : example_named("trail").keys) {
+    for (const char key : examples::example_program("trail").keys) {
         session.type(std::string(1, key));
         session.settle();
         screens.push_back(session.screen_text());
@@ -293,10 +285,9 @@ TEST_P(TracedMarqueeEnd, LeavesTheTraceToItsEnd) {
 INSTANTIATE_TEST_SUITE_P(
     Ends, TracedMarqueeEnd,
     testing::Values(
-        MarqueeEnd{"ctrl_c", [](e2e::TerminalSession& session) { session.type("\x03"); },
-                   faults::break_return_code},
+        MarqueeEnd{"ctrl_c", [](e2e::TerminalSession& session) { session.type("\x03"); }, broken},
         MarqueeEnd{"sigint", [](e2e::TerminalSession& session) { session.send_signal(SIGINT); },
-                   faults::break_return_code},
+                   broken},
         MarqueeEnd{"sigterm", [](e2e::TerminalSession& session) { session.send_signal(SIGTERM); },
                    143}),
     [](const testing::TestParamInfo<MarqueeEnd>& info) { return std::string(info.param.name); });

@@ -9,13 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "example_runs.hpp"
+#include "example_programs.hpp"
 #include "testing/scripted_machine.hpp"
 
 namespace faults {
 
+using examples::example_programs;
+using examples::ExampleProgram;
+
 struct Cut {
-    const ExampleRun* example;
+    const ExampleProgram* example;
     std::size_t keys_kept; // the whole example when it is the length of its keys
 };
 
@@ -31,7 +34,7 @@ inline std::string cut_name(const testing::TestParamInfo<Cut>& info) {
 // that only a break ends, which the host cannot be given here.
 inline std::vector<Cut> every_cut(bool without_endless_whole) {
     std::vector<Cut> cuts;
-    for (const ExampleRun& example : example_runs) {
+    for (const ExampleProgram& example : example_programs()) {
         for (std::size_t kept = 0; kept <= example.keys.size(); ++kept) {
             const bool endless_whole = kept == example.keys.size() && example.break_after_writes;
             if (!(without_endless_whole && endless_whole)) {
@@ -42,7 +45,7 @@ inline std::vector<Cut> every_cut(bool without_endless_whole) {
     return cuts;
 }
 
-inline console::testing::Run run_scripted(const ExampleRun& example, std::size_t keys_kept) {
+inline console::testing::Run run_scripted(const ExampleProgram& example, std::size_t keys_kept) {
     console::testing::Script script;
     script.keys = console::testing::keys(example.keys.substr(0, keys_kept));
     script.break_after_writes = example.break_after_writes;
@@ -50,13 +53,13 @@ inline console::testing::Run run_scripted(const ExampleRun& example, std::size_t
     return console::testing::run(example.program, script);
 }
 
-inline std::string input_ended(const ExampleRun& example) {
+inline std::string input_ended(const ExampleProgram& example) {
     return std::string(example.name) + ": input ended\n";
 }
 
 class EndOfInput : public testing::TestWithParam<Cut> {
   protected:
-    [[nodiscard]] const ExampleRun& example() const { return *GetParam().example; }
+    [[nodiscard]] const ExampleProgram& example() const { return *GetParam().example; }
     [[nodiscard]] std::size_t keys_kept() const { return GetParam().keys_kept; }
     [[nodiscard]] bool whole() const { return keys_kept() == example().keys.size(); }
     [[nodiscard]] std::string full_output() const {

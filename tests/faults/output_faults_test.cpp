@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "example_runs.hpp"
+#include "example_programs.hpp"
 #include "support/run_to_end.hpp"
 
 namespace {
 
-using faults::example_runs;
-using faults::ExampleRun;
+using examples::example_programs;
+using examples::ExampleProgram;
 using test_support::RunResult;
 using test_support::Stream;
 
@@ -21,7 +21,7 @@ using test_support::Stream;
 constexpr auto time_limit = std::chrono::seconds(5);
 
 struct OutputFault {
-    const ExampleRun* example;
+    const ExampleProgram* example;
     Stream output;
     std::string_view name;
     std::string_view reason;
@@ -33,7 +33,7 @@ void PrintTo(const OutputFault& fault, std::ostream* out) {
 
 std::vector<OutputFault> every_fault() {
     std::vector<OutputFault> faults;
-    for (const ExampleRun& example : example_runs) {
+    for (const ExampleProgram& example : example_programs()) {
         faults.push_back(
             {&example, Stream::full_device(), "full_device", "No space left on device"});
         faults.push_back({&example, Stream::broken_pipe(), "closed_pipe", "Broken pipe"});
@@ -63,11 +63,11 @@ INSTANTIATE_TEST_SUITE_P(EveryProgram, OutputFaults, testing::ValuesIn(every_fau
 // Input that ends after the program wrote to a full disk: the failed write
 // came first, and is what the program reports, although the output was
 // still buffered when the input ended.
-class OutputFaultBeforeEndOfInput : public testing::TestWithParam<const ExampleRun*> {};
+class OutputFaultBeforeEndOfInput : public testing::TestWithParam<const ExampleProgram*> {};
 
 TEST_P(OutputFaultBeforeEndOfInput, IsTheFaultReported) {
-    const ExampleRun& example = *GetParam();
-    const std::string_view keys = example.keys.substr(0, example.keys.size() / 2);
+    const ExampleProgram& example = *GetParam();
+    const std::string keys = example.keys.substr(0, example.keys.size() / 2);
     const RunResult run = test_support::run_program({std::string(example.executable)}, keys,
                                                     time_limit, Stream::full_device());
     ASSERT_FALSE(run.timed_out) << "still running at the time limit";
@@ -77,9 +77,9 @@ TEST_P(OutputFaultBeforeEndOfInput, IsTheFaultReported) {
 }
 
 // marquee writes nothing before its first key: its input ends first.
-std::vector<const ExampleRun*> writing_before_their_last_key() {
-    std::vector<const ExampleRun*> examples;
-    for (const ExampleRun& example : example_runs) {
+std::vector<const ExampleProgram*> writing_before_their_last_key() {
+    std::vector<const ExampleProgram*> examples;
+    for (const ExampleProgram& example : example_programs()) {
         if (example.name != "marquee") {
             examples.push_back(&example);
         }
@@ -89,7 +89,7 @@ std::vector<const ExampleRun*> writing_before_their_last_key() {
 
 INSTANTIATE_TEST_SUITE_P(EveryProgram, OutputFaultBeforeEndOfInput,
                          testing::ValuesIn(writing_before_their_last_key()),
-                         [](const testing::TestParamInfo<const ExampleRun*>& info) {
+                         [](const testing::TestParamInfo<const ExampleProgram*>& info) {
                              return std::string(info.param->name);
                          });
 

@@ -17,11 +17,13 @@ fail() {
     failures=$((failures + 1))
 }
 
-expected=$(printf 'Inserisci un numero compreso tra 3 e 9: 8\r\nR = 21\n\rpress any key...x' | od -c)
-# fibonacci started through ./run, keys 8x on a pipe: the example's bytes and 0.
+examples=$source_dir/tests/examples
+expected=$(od -c <"$examples/fibonacci.out")
+# fibonacci started through ./run, its example's keys on a pipe: the
+# example's bytes and 0.
 check_fibonacci_runs() {
     local rc=0
-    printf 8x | "$tree/run" fibonacci >"$work/out" 2>"$work/err" || rc=$?
+    printf '%s' "$(<"$examples/fibonacci.keys")" | "$tree/run" fibonacci >"$work/out" 2>"$work/err" || rc=$?
     if [[ $rc != 0 || $(od -c <"$work/out") != "$expected" ]]; then
         fail "$1: ./run fibonacci gave $rc"
         cat "$work/err" >&2

@@ -9,14 +9,14 @@
 #include <sstream>
 #include <string>
 
-#include "example_runs.hpp"
+#include "example_programs.hpp"
 #include "testing/scripted_machine.hpp"
 
 namespace {
 
-using faults::ExampleRun;
+using examples::ExampleProgram;
 
-console::testing::Run run_example(const ExampleRun& example, bool traced) {
+console::testing::Run run_example(const ExampleProgram& example, bool traced) {
     console::testing::Script script;
     script.keys = console::testing::keys(example.keys);
     script.break_after_writes = example.break_after_writes;
@@ -25,7 +25,7 @@ console::testing::Run run_example(const ExampleRun& example, bool traced) {
     return console::testing::run(example.program, script);
 }
 
-std::string record_path(const ExampleRun& example) {
+std::string record_path(const ExampleProgram& example) {
     return std::string(TRACES_DIR) + "/" + std::string(example.name) + ".trace";
 }
 
@@ -47,7 +47,7 @@ std::string first_difference(const std::string& got, const std::string& want) {
     }
 }
 
-class ExampleTraces : public ::testing::TestWithParam<ExampleRun> {};
+class ExampleTraces : public ::testing::TestWithParam<ExampleProgram> {};
 
 TEST_P(ExampleTraces, MatchTheirRecord) {
     const std::string trace = run_example(GetParam(), true).trace;
@@ -79,7 +79,7 @@ TEST_P(ExampleTraces, LeaveTheRunAsItIsUntraced) {
     EXPECT_EQ(traced.page.cursor_shape(), plain.page.cursor_shape());
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, ExampleTraces, ::testing::ValuesIn(faults::example_runs),
+INSTANTIATE_TEST_SUITE_P(Programs, ExampleTraces, ::testing::ValuesIn(examples::example_programs()),
                          [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

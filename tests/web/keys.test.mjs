@@ -6,6 +6,7 @@ import { after, before, test } from 'node:test';
 import {
   codesOf, ended, mirrorRows, openProgram, painted, press, scriptedRun, startBrowser, type,
 } from './browser.mjs';
+import { exampleRun } from './example_runs.mjs';
 
 let session;
 before(async () => {
@@ -152,18 +153,24 @@ test('a touch screen\'s keyboard types through the hidden text area, a compositi
       area.value = text;
       area.dispatchEvent(new InputEvent('input', { inputType: 'insertText', data: text }));
     }, text);
-  await typeOnScreen('8');
-  await page.waitForFunction(() => window.consolePage.screen.rowTexts[1] === 'R = 21');
+  // The example run: its digit typed, its closing key composed.
+  const { keys, screen } = exampleRun('fibonacci');
+  const [digit, closing] = keys;
+  await typeOnScreen(digit);
+  await page.waitForFunction((row) => window.consolePage.screen.rowTexts[1] === row, {}, screen[1]);
   // A keyboard that composes gives its text when the composition ends.
-  await page.evaluate(() => {
+  await page.evaluate((closing) => {
     const area = document.getElementById('touch-keys');
-    area.value = 'x';
-    area.dispatchEvent(new InputEvent('input', { inputType: 'insertCompositionText', data: 'x', isComposing: true }));
-  });
+    area.value = closing;
+    area.dispatchEvent(new InputEvent('input', { inputType: 'insertCompositionText', data: closing, isComposing: true }));
+  }, closing);
   assert.equal(await page.evaluate(() => window.consolePage.state), 'waiting');
-  await page.evaluate(() =>
-    document.getElementById('touch-keys').dispatchEvent(new CompositionEvent('compositionend', { data: 'x' })),
+  await page.evaluate(
+    (closing) =>
+      document.getElementById('touch-keys').dispatchEvent(new CompositionEvent('compositionend', { data: closing })),
+    closing,
   );
-  await expectScriptedEnd(page, 'fibonacci', codesOf('8x'));
+  await expectScriptedEnd(page, 'fibonacci', codesOf(keys));
+  assert.deepEqual(await mirrorRows(page), screen);
   await page.close();
 });

@@ -8,6 +8,7 @@
 #include <array>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "example_runs.hpp"
 #include "long_paste.hpp"
@@ -78,9 +79,10 @@ TEST_F(OnTheConsole, FibonacciWritesItsLinesIntoTheConsolesFlow) {
     ASSERT_TRUE(session.wait_for_text("press any key...")) << session.screen_text();
     session.type("x");
     ASSERT_NO_FATAL_FAILURE(e2e::expect_exit_code(session, 0, 10s));
-    EXPECT_EQ(session.row_text(0), "Inserisci un numero compreso tra 3 e 9: 8");
-    EXPECT_EQ(session.row_text(1), "R = 21");
-    EXPECT_EQ(session.row_text(2), "press any key...x");
+    const std::vector<std::string>& screen = examples::example_run("fibonacci").screen;
+    for (std::size_t row = 0; row < screen.size(); ++row) {
+        EXPECT_EQ(session.row_text(static_cast<int>(row)), screen[row]) << session.screen_text();
+    }
 }
 
 // A character the keyboard's layout makes comes as its CP437 code: the

@@ -36,7 +36,7 @@ class PipedKeys : public UnderWine<testing::TestWithParam<Cut>> {};
 
 TEST_P(PipedKeys, GiveTheLinuxBuildsBytesAndReturnCode) {
     const auto& [example, kept] = GetParam();
-    const std::string_view keys = example->keys.substr(0, kept);
+    const std::string keys = example->keys.substr(0, kept);
     const RunResult windows = run(under_wine(example->executable), keys);
     expect_same_run(windows, run(native(example->executable), keys));
     if (kept == example->keys.size()) {
@@ -53,10 +53,10 @@ INSTANTIATE_TEST_SUITE_P(EveryExampleAfterEveryKey, PipedKeys,
 class PipedFibonacci : public UnderWine<> {};
 
 TEST_F(PipedFibonacci, WritesTheExamplesBytes) {
-    const RunResult windows = run(under_wine(FIBONACCI_PATH), "8x");
-    EXPECT_EQ(windows.output,
-              "Inserisci un numero compreso tra 3 e 9: 8\r\nR = 21\n\rpress any key...x");
-    EXPECT_EQ(windows.exit.code, 0);
+    const examples::ExampleProgram& example = examples::example_program("fibonacci");
+    const RunResult windows = run(under_wine(example.executable), example.keys);
+    EXPECT_EQ(windows.output, example.output);
+    EXPECT_EQ(windows.exit.code, example.return_code);
 }
 
 // Streams that fail from the start: output that cannot be written, input
@@ -71,7 +71,7 @@ class FailingStreams : public UnderWine<testing::TestWithParam<StreamFault>> {};
 
 TEST_P(FailingStreams, AreReportedAsOnLinux) {
     const StreamFault& fault = GetParam();
-    for (const faults::ExampleRun& example : faults::example_runs) {
+    for (const examples::ExampleProgram& example : examples::example_programs()) {
         SCOPED_TRACE(example.name);
         const RunResult windows =
             run(under_wine(example.executable), "", fault.output, fault.input);
@@ -92,7 +92,7 @@ class CommandLine : public UnderWine<> {};
 
 TEST_F(CommandLine, IsAnsweredAsOnLinux) {
     for (const char* argument : {"--help", "--version", "-x"}) {
-        for (const faults::ExampleRun& example : faults::example_runs) {
+        for (const examples::ExampleProgram& example : examples::example_programs()) {
             SCOPED_TRACE(std::string(example.name) + " " + argument);
             auto windows = under_wine(example.executable);
             auto linux = native(example.executable);
@@ -103,11 +103,11 @@ TEST_F(CommandLine, IsAnsweredAsOnLinux) {
     }
 }
 
-class Trace : public UnderWine<testing::TestWithParam<faults::ExampleRun>> {};
+class Trace : public UnderWine<testing::TestWithParam<examples::ExampleProgram>> {};
 
 // CONSOLE_TRACE holds on Windows too: the same bytes, and the same trace.
 TEST_P(Trace, IsTheLinuxBuildsAndLeavesTheRunAsItIs) {
-    const faults::ExampleRun& example = GetParam();
+    const examples::ExampleProgram& example = GetParam();
     const std::string windows_trace = testing::TempDir() + "windows_" + std::string(example.name);
     const std::string linux_trace = testing::TempDir() + "linux_" + std::string(example.name);
     std::vector<std::string> windows = {"env", "CONSOLE_TRACE=" + windows_path(windows_trace)};
@@ -126,8 +126,9 @@ TEST_P(Trace, IsTheLinuxBuildsAndLeavesTheRunAsItIs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ExampleRunsThatEnd, Trace,
-                         testing::Values(faults::example_runs[0], faults::example_runs[2],
-                                         faults::example_runs[5]),
+                         testing::Values(examples::example_program("trail"),
+                                         examples::example_program("average"),
+                                         examples::example_program("fibonacci")),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // marquee runs until a break: one sent to Wine, which passes it to the

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "example_runs.hpp"
+#include "example_programs.hpp"
 
 namespace windows_tests {
 
@@ -12,7 +12,7 @@ std::string missing() {
     if (!WINE_FOUND) {
         return "no wine on this machine (./run windows installs it)";
     }
-    for (const faults::ExampleRun& example : faults::example_runs) {
+    for (const examples::ExampleProgram& example : examples::example_programs()) {
         if (!std::filesystem::exists(example.executable)) {
             return std::string(example.executable) + " is not built (./run windows builds it)";
         }

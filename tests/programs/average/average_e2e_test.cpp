@@ -14,7 +14,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-using average_test::example_keys;
+using average_test::example;
+using average_test::example_entries;
 using average_test::example_screen;
 using average_test::prompt;
 const std::string closing_line = example_screen.back();
@@ -121,7 +122,7 @@ TEST(AverageTerminal, KeyTypedAheadOfTheClosingTextDoesNotEndIt) {
 
 // From a pipe nothing counts as typed ahead: every key is taken in order.
 TEST(AverageRedirected, PipeInFileOutGivesTheExampleBytes) {
-    const test_support::RunResult run = e2e::run_piped(PROGRAM_PATH, example_keys + "x");
+    const test_support::RunResult run = e2e::run_piped(PROGRAM_PATH, example.keys);
     EXPECT_EQ(run.exit.code, 0);
     EXPECT_EQ(run.output, average_test::example_output);
     EXPECT_EQ(run.error, "");
@@ -137,7 +138,7 @@ TEST(AverageRedirected, InputEndingMidEntryKeepsTheBytesWritten) {
 // Keys from a file with the page on the terminal: none is flushed.
 TEST(AverageRedirected, KeysFromAFileRunTheExampleOnTheTerminal) {
     const std::filesystem::path in = std::filesystem::path(::testing::TempDir()) / "average.in";
-    std::ofstream(in, std::ios::binary) << example_keys << "x";
+    std::ofstream(in, std::ios::binary) << example.keys;
     auto options = average_options();
     options.stdin_path = in.string();
     e2e::TerminalSession session(options);

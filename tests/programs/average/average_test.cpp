@@ -18,7 +18,8 @@ using console::testing::keys_ahead;
 using console::testing::Script;
 
 using average_test::closing;
-using average_test::example_keys;
+using average_test::example;
+using average_test::example_entries;
 using average_test::example_output;
 using average_test::example_screen;
 using average_test::prompt;
@@ -40,7 +41,7 @@ console::testing::Run run_average(const Keys& script_keys) {
 }
 
 TEST(AverageExample, WritesTheExampleBytesAndDoesNotEchoTheClosingKey) {
-    const auto run = run_average(keys(example_keys + "x"));
+    const auto run = run_average(keys(example.keys));
     EXPECT_EQ(run.return_code, 0);
     EXPECT_EQ(run.output, example_output);
     EXPECT_EQ(run.error, "");
@@ -48,7 +49,7 @@ TEST(AverageExample, WritesTheExampleBytesAndDoesNotEchoTheClosingKey) {
 }
 
 TEST(AverageExample, PageShowsTheExampleScreenWithTabsExpanded) {
-    const auto run = run_average(keys(example_keys + "x"));
+    const auto run = run_average(keys(example.keys));
     for (std::size_t row = 0; row < example_screen.size(); ++row) {
         EXPECT_EQ(run.row_text(static_cast<std::uint8_t>(row)), example_screen[row])
             << "row " << row;
@@ -60,7 +61,7 @@ TEST(AverageExample, PageShowsTheExampleScreenWithTabsExpanded) {
 
 TEST(AverageExample, OutputStartsWhereTheCursorStands) {
     Script script;
-    script.keys = keys(example_keys + "x");
+    script.keys = keys(example.keys);
     script.prepare_page = [](console::platform::Page& page) { page.set_cursor(3, 0); };
     const auto run = console::testing::run(average::run, script);
     EXPECT_EQ(run.row_text(0), "");
@@ -93,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
                       AverageCase{"all_99", "99999999999999999999", "99,0"},
                       AverageCase{"forty_to_forty_nine", "40414243444546474849", "44,5"},
                       AverageCase{"nine_40_one_99", "40404040404040404099", "45,9"},
-                      AverageCase{"example", example_keys, "67,1"}),
+                      AverageCase{"example", example_entries, "67,1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct BaseCase {
@@ -131,7 +132,7 @@ class RefusedTens : public ::testing::TestWithParam<RefusedCase> {};
 
 // Refused keys ahead of the first tens digit leave no trace in the bytes.
 TEST_P(RefusedTens, LeavesNoTrace) {
-    const auto run = run_average(GetParam().refused + keys(example_keys + "x"));
+    const auto run = run_average(GetParam().refused + keys(example.keys));
     EXPECT_EQ(run.return_code, 0);
     EXPECT_EQ(run.output, example_output);
     EXPECT_EQ(run.bells, 0U);
@@ -182,21 +183,21 @@ INSTANTIATE_TEST_SUITE_P(
     Flushed, KeysTypedAhead,
     ::testing::Values(
         // Typed before the program started.
-        FlushCase{"before_the_first_prompt", keys_ahead("55") + keys(example_keys + "x")},
+        FlushCase{"before_the_first_prompt", keys_ahead("55") + keys(example.keys)},
         // Typed right behind the tens digit, while it is echoed.
         FlushCase{"behind_the_tens_digit",
-                  keys("7") + keys_ahead("9") + keys("5") + keys(example_keys.substr(2) + "x")},
+                  keys("7") + keys_ahead("9") + keys("5") + keys(example_entries.substr(2) + "x")},
         // Typed while the entry's line is written.
         FlushCase{"while_the_line_is_written",
-                  keys("75") + keys_ahead("48") + keys(example_keys.substr(2) + "x")},
+                  keys("75") + keys_ahead("48") + keys(example_entries.substr(2) + "x")},
         // Typed behind a refused key: the next attempt flushes it too.
-        FlushCase{"behind_a_refused_key", keys("3") + keys_ahead("8") + keys(example_keys + "x")},
+        FlushCase{"behind_a_refused_key", keys("3") + keys_ahead("8") + keys(example.keys)},
         // Typed before the closing text: the program waits for a key after it.
-        FlushCase{"before_the_closing_text", keys(example_keys) + keys_ahead("y") + keys("x")}),
+        FlushCase{"before_the_closing_text", keys(example_entries) + keys_ahead("y") + keys("x")}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(AverageClosing, KeyTypedAheadDoesNotEndTheProgram) {
-    const auto run = run_average(keys(example_keys) + keys_ahead("y"));
+    const auto run = run_average(keys(example_entries) + keys_ahead("y"));
     EXPECT_EQ(run.return_code, 1);
     EXPECT_EQ(run.output, example_output);
     EXPECT_EQ(run.error, "average: input ended\n");
@@ -205,7 +206,7 @@ TEST(AverageClosing, KeyTypedAheadDoesNotEndTheProgram) {
 TEST(AverageClosing, AnyKeyEndsWithCodeZeroAndIsNotShown) {
     for (const std::uint8_t key : {std::uint8_t{'x'}, std::uint8_t{'\r'}, std::uint8_t{0},
                                    console::testing::ctrl_c, std::uint8_t{0xFF}}) {
-        const auto run = run_average(keys(example_keys) + Keys{{key, false}});
+        const auto run = run_average(keys(example_entries) + Keys{{key, false}});
         EXPECT_EQ(run.return_code, 0) << int{key};
         EXPECT_EQ(run.output, example_output) << int{key};
         EXPECT_EQ(run.row_text(12), "Press key to exit...") << int{key};
@@ -235,7 +236,7 @@ INSTANTIATE_TEST_SUITE_P(
                       EndedCase{"after_refused_keys", "0123", prompt},
                       EndedCase{"at_the_second_entry", "75",
                                 prompt + "75\t4Bh\t113o\t01001011\n\r" + prompt},
-                      EndedCase{"at_the_closing_wait", example_keys, example_output}),
+                      EndedCase{"at_the_closing_wait", example_entries, example_output}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

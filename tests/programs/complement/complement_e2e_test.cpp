@@ -1,8 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
-#include "complement_example.hpp"
+#include "example_runs.hpp"
 #include "piped_run.hpp"
 #include "terminal_session.hpp"
 
@@ -12,8 +13,9 @@ using namespace std::chrono_literals;
 
 constexpr int screen_rows = 25;
 
-using complement_test::example_screen;
-constexpr int example_rows = static_cast<int>(std::size(example_screen));
+const examples::ExampleRun& example = examples::example_run("complement");
+const std::vector<std::string>& example_screen = example.screen;
+const int example_rows = static_cast<int>(std::size(example_screen));
 
 e2e::SessionOptions on_terminal() {
     e2e::SessionOptions options;
@@ -82,8 +84,8 @@ test_support::RunResult run_piped(std::string_view keys) {
 }
 
 TEST(ComplementPiped, KeysFromAPipeGiveTheExampleBytes) {
-    const test_support::RunResult run = run_piped(complement_test::example_keys);
-    EXPECT_EQ(run.output, complement_test::example_output);
+    const test_support::RunResult run = run_piped(example.keys);
+    EXPECT_EQ(run.output, example.output);
     EXPECT_EQ(run.exit.code, 0);
     EXPECT_EQ(run.error, "");
 }

@@ -4,8 +4,9 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
-#include "complement_example.hpp"
+#include "example_runs.hpp"
 #include "testing/scripted_machine.hpp"
 
 namespace {
@@ -39,25 +40,25 @@ Keys codes_from_128_to_255() {
     return result;
 }
 
-using complement_test::example_keys;
-using complement_test::example_output;
-using complement_test::example_screen;
+const examples::ExampleRun& example = examples::example_run("complement");
+const std::vector<std::string>& example_screen = example.screen;
 
 TEST(ComplementExample, WritesTheExampleBytesAndEndsWithZero) {
-    const ProgramRun run = run_complement(keys(example_keys));
-    EXPECT_EQ(run.output, example_output);
+    const ProgramRun run = run_complement(keys(example.keys));
+    EXPECT_EQ(run.output, example.output);
     EXPECT_EQ(run.return_code, 0);
     EXPECT_EQ(run.error, "");
     EXPECT_EQ(run.keys_left, 0U);
 }
 
 TEST(ComplementExample, LeavesTheExampleScreen) {
-    const ProgramRun run = run_complement(keys(example_keys));
+    const ProgramRun run = run_complement(keys(example.keys));
     const auto& screen = example_screen;
     for (std::uint8_t row = 0; row < std::size(screen); ++row) {
         EXPECT_EQ(run.row_text(row), screen[row]) << "row " << int{row};
     }
-    for (std::uint8_t row = std::size(screen); row < console::platform::page_rows; ++row) {
+    for (auto row = static_cast<std::uint8_t>(std::size(screen));
+         row < console::platform::page_rows; ++row) {
         EXPECT_EQ(run.row_text(row), "") << "row " << int{row};
     }
     EXPECT_EQ(run.page.cursor_row(), 7);
@@ -134,7 +135,7 @@ TEST(ComplementCount, KeyAfterAnExtendedKeysZeroIsTestedLikeAnyOther) {
 
 TEST(ComplementEntry, EveryReadRefusesCodesFrom128To255AndNonDigits) {
     const Keys noise = codes_from_128_to_255() + codes({0, 8, 13, 27, '/', ':', 'a', ' '});
-    const ProgramRun clean = run_complement(keys(example_keys));
+    const ProgramRun clean = run_complement(keys(example.keys));
     const ProgramRun noisy =
         run_complement(noise + keys("2") + noise + keys("0") + noise + keys("5") + noise +
                        keys("9") + noise + keys("9") + keys("x"));

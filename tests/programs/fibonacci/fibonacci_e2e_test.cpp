@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "example_runs.hpp"
 #include "piped_run.hpp"
 #include "terminal_session.hpp"
 
@@ -11,6 +12,7 @@ using namespace std::chrono_literals;
 
 constexpr int screen_rows = 25;
 constexpr std::string_view prompt_row = "Inserisci un numero compreso tra 3 e 9:";
+const examples::ExampleRun& example = examples::example_run("fibonacci");
 
 e2e::SessionOptions on_terminal() {
     e2e::SessionOptions options;
@@ -25,8 +27,8 @@ TEST(FibonacciOnTerminal, ShowsTheExampleScreenRowByRow) {
     session.type("8");
     ASSERT_TRUE(session.wait_for_row(2, "press any key...")) << session.screen_text();
     session.settle();
-    EXPECT_EQ(session.row_text(0), "Inserisci un numero compreso tra 3 e 9: 8");
-    EXPECT_EQ(session.row_text(1), "R = 21");
+    EXPECT_EQ(session.row_text(0), example.screen[0]);
+    EXPECT_EQ(session.row_text(1), example.screen[1]);
     for (int row = 3; row < screen_rows; ++row) {
         EXPECT_EQ(session.row_text(row), "") << session.screen_text();
     }
@@ -34,7 +36,7 @@ TEST(FibonacciOnTerminal, ShowsTheExampleScreenRowByRow) {
     EXPECT_FALSE(session.alternate_screen()) << "text-only: the main screen's own flow";
 
     session.type("x");
-    ASSERT_TRUE(session.wait_for_row(2, "press any key...x")) << session.screen_text();
+    ASSERT_TRUE(session.wait_for_row(2, example.screen[2])) << session.screen_text();
     ASSERT_TRUE(session.wait_exit().has_value()) << session.screen_text();
 }
 
@@ -49,9 +51,11 @@ TEST(FibonacciOnTerminal, LeavesTheFinalPageOnTheMainScreen) {
     EXPECT_EQ(status->code, 0);
     session.settle();
     EXPECT_FALSE(session.alternate_screen());
-    EXPECT_EQ(session.row_text(0), "Inserisci un numero compreso tra 3 e 9: 8");
-    EXPECT_EQ(session.row_text(1), "R = 21");
-    EXPECT_EQ(session.row_text(2), "press any key...x");
+    for (int row = 0; row < screen_rows; ++row) {
+        const auto line = static_cast<std::size_t>(row);
+        EXPECT_EQ(session.row_text(row), line < example.screen.size() ? example.screen[line] : "")
+            << session.screen_text();
+    }
     EXPECT_TRUE(session.modes_restored());
 }
 
@@ -83,10 +87,9 @@ test_support::RunResult run_piped(std::string_view keys) {
 }
 
 TEST(FibonacciPiped, KeysFromAPipeGiveTheExampleBytes) {
-    const test_support::RunResult run = run_piped("8x");
-    EXPECT_EQ(run.output,
-              "Inserisci un numero compreso tra 3 e 9: 8\r\nR = 21\n\rpress any key...x");
-    EXPECT_EQ(run.exit.code, 0);
+    const test_support::RunResult run = run_piped(example.keys);
+    EXPECT_EQ(run.output, example.output);
+    EXPECT_EQ(run.exit.code, example.return_code);
     EXPECT_EQ(run.error, "");
 }
 

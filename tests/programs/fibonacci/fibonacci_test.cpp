@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string>
 
+#include "example_runs.hpp"
 #include "testing/scripted_machine.hpp"
 
 namespace {
@@ -32,22 +33,21 @@ Keys codes(std::initializer_list<std::uint8_t> list) {
     return result;
 }
 
+const examples::ExampleRun& example = examples::example_run("fibonacci");
+
 TEST(FibonacciExample, WritesTheExampleBytesAndEndsWithZero) {
-    const ProgramRun run = run_fibonacci(keys("8x"));
-    EXPECT_EQ(run.output,
-              "Inserisci un numero compreso tra 3 e 9: 8\r\nR = 21\n\rpress any key...x");
+    const ProgramRun run = run_fibonacci(keys(example.keys));
+    EXPECT_EQ(run.output, example.output);
     EXPECT_EQ(run.return_code, 0);
     EXPECT_EQ(run.error, "");
     EXPECT_EQ(run.keys_left, 0U);
 }
 
 TEST(FibonacciExample, LeavesTheExampleScreen) {
-    const ProgramRun run = run_fibonacci(keys("8x"));
-    EXPECT_EQ(run.row_text(0), "Inserisci un numero compreso tra 3 e 9: 8");
-    EXPECT_EQ(run.row_text(1), "R = 21");
-    EXPECT_EQ(run.row_text(2), "press any key...x");
-    for (std::uint8_t row = 3; row < console::platform::page_rows; ++row) {
-        EXPECT_EQ(run.row_text(row), "") << "row " << int{row};
+    const ProgramRun run = run_fibonacci(keys(example.keys));
+    for (std::uint8_t row = 0; row < console::platform::page_rows; ++row) {
+        EXPECT_EQ(run.row_text(row), row < example.screen.size() ? example.screen[row] : "")
+            << "row " << int{row};
     }
     EXPECT_EQ(run.page.cursor_row(), 2);
     EXPECT_EQ(run.page.cursor_column(), 17);

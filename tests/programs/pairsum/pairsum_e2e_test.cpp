@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "example_runs.hpp"
 #include "terminal_session.hpp"
 
 namespace {
@@ -15,10 +16,8 @@ const std::string entry_prompt =
     "Inserisci due numeri compresi tra 0 e 9 seguiti dal carattera 'a': ";
 const std::string closing = "press any key...";
 
-const std::vector<std::string> example_screen = {
-    count_prompt + "2",     entry_prompt + "12", entry_prompt + "34",
-    "Risultato somma: 046", closing + "x",       "",
-};
+const examples::ExampleRun& example = examples::example_run("pairsum");
+const std::vector<std::string>& example_screen = example.screen;
 
 e2e::SessionOptions pairsum_options() {
     e2e::SessionOptions options;
@@ -56,17 +55,19 @@ void end_with(e2e::TerminalSession& session, std::string_view key) {
 TEST(PairsumTerminal, ShowsTheExampleScreenAndLeavesItOnTheMainScreen) {
     e2e::TerminalSession session(pairsum_options());
     wait_for_count_prompt(session);
-    session.type("212a34a");
+    const std::string_view keys = example.keys;
+    session.type(keys.substr(0, keys.size() - 1));
     wait_for_closing_text(session, 4);
     EXPECT_FALSE(session.alternate_screen()) << "text-only: the main screen's own flow";
-    expect_rows(session, {example_screen.begin(), example_screen.end() - 2});
+    expect_rows(session, {example_screen.begin(), example_screen.end() - 1});
     EXPECT_EQ(session.cursor(), (e2e::Position{4, 16}));
 
-    end_with(session, "x");
+    end_with(session, keys.substr(keys.size() - 1));
     session.settle();
     EXPECT_FALSE(session.alternate_screen());
     EXPECT_TRUE(session.modes_restored());
     expect_rows(session, example_screen);
+    EXPECT_EQ(session.row_text(static_cast<int>(example_screen.size())), "");
 }
 
 // Typed characters whose CP437 codes have bit 7 set: the medium shade is
@@ -85,19 +86,17 @@ TEST(PairsumRedirected, KeysFromAFileGiveTheExampleBytes) {
     const std::filesystem::path dir(::testing::TempDir());
     const std::filesystem::path in = dir / "pairsum.in";
     const std::filesystem::path out = dir / "pairsum.out";
-    std::ofstream(in, std::ios::binary) << "212a34ax";
+    std::ofstream(in, std::ios::binary) << example.keys;
     auto options = pairsum_options();
     options.stdin_path = in.string();
     options.stdout_path = out.string();
     e2e::TerminalSession session(options);
     const auto status = session.wait_exit();
     ASSERT_TRUE(status.has_value());
-    EXPECT_EQ(status->code, 0);
+    EXPECT_EQ(status->code, example.return_code);
 
     std::ifstream file(out, std::ios::binary);
-    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}),
-              count_prompt + "2\r\n" + entry_prompt + "12\r\n" + entry_prompt + "34\r\n" +
-                  "Risultato somma: 046\r\n" + closing + "x");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), example.output);
     std::filesystem::remove(in);
     std::filesystem::remove(out);
 }

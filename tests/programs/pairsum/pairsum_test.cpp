@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console/console.hpp"
+#include "example_runs.hpp"
 #include "testing/scripted_machine.hpp"
 
 namespace {
@@ -60,30 +61,21 @@ RoutineRun run_routine(const std::function<std::uint8_t()>& routine, const Keys&
     return routine_run;
 }
 
+const examples::ExampleRun& example = examples::example_run("pairsum");
+
 TEST(PairsumExample, WritesTheExampleBytesAndEchoesTheClosingKey) {
-    const auto run = run_pairsum(keys("212a34ax"));
-    EXPECT_EQ(run.return_code, 0);
-    EXPECT_EQ(run.output, count_prompt + "2\r\n" +       //
-                              entry_prompt + "12\r\n" +  //
-                              entry_prompt + "34\r\n" +  //
-                              result_label + "046\r\n" + //
-                              closing + "x");
+    const auto run = run_pairsum(keys(example.keys));
+    EXPECT_EQ(run.return_code, example.return_code);
+    EXPECT_EQ(run.output, example.output);
     EXPECT_EQ(run.error, "");
     EXPECT_EQ(run.keys_left, 0U);
 }
 
 TEST(PairsumExample, PageShowsTheExampleScreen) {
-    const auto run = run_pairsum(keys("212a34ax"));
-    const std::vector<std::string> screen = {
-        "Inserisci un numero compreso tra 1 e 5: 2",
-        "Inserisci due numeri compresi tra 0 e 9 seguiti dal carattera 'a': 12",
-        "Inserisci due numeri compresi tra 0 e 9 seguiti dal carattera 'a': 34",
-        "Risultato somma: 046",
-        "press any key...x",
-        "",
-    };
-    for (std::size_t row = 0; row < screen.size(); ++row) {
-        EXPECT_EQ(run.row_text(static_cast<std::uint8_t>(row)), screen[row]) << "row " << row;
+    const auto run = run_pairsum(keys(example.keys));
+    for (std::uint8_t row = 0; row < console::platform::page_rows; ++row) {
+        EXPECT_EQ(run.row_text(row), row < example.screen.size() ? example.screen[row] : "")
+            << "row " << int{row};
     }
     EXPECT_EQ(run.page.cursor_row(), 4);
     EXPECT_EQ(run.page.cursor_column(), 17);
