@@ -19,10 +19,7 @@ std::string value(std::string_view name, const RegisterValues& values) {
     if (name == "al") {
         return values.result ? "AL=" + hex_byte(*values.result) : std::string("none");
     }
-    if (name == "attribute") {
-        return hex_byte(attribute_at_cursor(values.page));
-    }
-    return "<" + std::string(name) + ">"; // none of these: left as it stands, to be seen
+    return hex_byte(attribute_at_cursor(values.page)); // <attribute>
 }
 
 void append_registers(std::string& text, std::string_view registers, const RegisterValues& values) {
