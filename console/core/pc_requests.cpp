@@ -9,17 +9,21 @@ std::uint8_t attribute_at_cursor(const Page& page) {
                                  : normal_attribute;
 }
 
-std::string value(std::string_view name, const RegisterValues& values) {
+void append_value(std::string& text, std::string_view name, const RegisterValues& values) {
     if (name == "first") {
-        return hex_byte(values.first);
+        append_hex_byte(text, values.first);
+    } else if (name == "second") {
+        append_hex_byte(text, values.second);
+    } else if (name == "al") {
+        if (values.result) {
+            text += "AL=";
+            append_hex_byte(text, *values.result);
+        } else {
+            text += "none";
+        }
+    } else { // <attribute>
+        append_hex_byte(text, attribute_at_cursor(values.page));
     }
-    if (name == "second") {
-        return hex_byte(values.second);
-    }
-    if (name == "al") {
-        return values.result ? "AL=" + hex_byte(*values.result) : std::string("none");
-    }
-    return hex_byte(attribute_at_cursor(values.page)); // <attribute>
 }
 
 void append_registers(std::string& text, std::string_view registers, const RegisterValues& values) {
@@ -30,16 +34,20 @@ void append_registers(std::string& text, std::string_view registers, const Regis
             break;
         }
         const std::size_t close = registers.find('>', open);
-        text += value(registers.substr(open + 1, close - open - 1), values);
+        append_value(text, registers.substr(open + 1, close - open - 1), values);
         at = close + 1;
     }
 }
 
 } // namespace
 
-std::string request_text(const PcRequest& request, const RegisterValues& values) {
-    std::string text = "int " + hex_byte(request.interrupt) + " " + hex_byte(request.function) +
-                       ": AH=" + hex_byte(request.function);
+void append_request(std::string& text, const PcRequest& request, const RegisterValues& values) {
+    text += "int ";
+    append_hex_byte(text, request.interrupt);
+    text += ' ';
+    append_hex_byte(text, request.function);
+    text += ": AH=";
+    append_hex_byte(text, request.function);
     if (!request.given.empty()) {
         text += ' ';
         append_registers(text, request.given, values);
@@ -48,12 +56,13 @@ std::string request_text(const PcRequest& request, const RegisterValues& values)
         text += " -> ";
         append_registers(text, request.given_back, values);
     }
-    return text;
 }
 
-std::string hex_byte(std::uint8_t value) {
+void append_hex_byte(std::string& text, std::uint8_t value) {
     constexpr std::string_view digit = "0123456789ABCDEF";
-    return {digit[value >> 4], digit[value & 0x0F], 'h'};
+    text += digit[value >> 4];
+    text += digit[value & 0x0F];
+    text += 'h';
 }
 
 } // namespace console::platform

@@ -48,10 +48,10 @@ struct RegisterValues {
     const Page& page;
 };
 
-// The request with its registers: int 21h 07h: AH=07h -> AL=61h.
-std::string request_text(const PcRequest& request, const RegisterValues& values);
+// Appends the request with its registers: int 21h 07h: AH=07h -> AL=61h.
+void append_request(std::string& text, const PcRequest& request, const RegisterValues& values);
 
-// A byte as the registers are written: 38h.
-std::string hex_byte(std::uint8_t value);
+// Appends a byte as the registers are written: 38h.
+void append_hex_byte(std::string& text, std::uint8_t value);
 
 } // namespace console::platform

@@ -118,8 +118,8 @@ void Trace::write_line(const Open& open, const Page& page, std::optional<std::ui
                   std::to_string(page.cursor_row()) + "," + std::to_string(page.cursor_column()),
                   cursor_width);
     append_padded(line, open.taken ? "TAKEN" : (open.tested ? "tested" : "-"), break_width);
-    line += request_text(
-        *row.request, {static_cast<std::uint8_t>(open.call.first), open.call.second, result, page});
+    append_request(line, *row.request,
+                   {static_cast<std::uint8_t>(open.call.first), open.call.second, result, page});
     buffer_ += line + "\n";
 }
 

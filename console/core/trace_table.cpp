@@ -130,9 +130,12 @@ static_assert(rows_in_operation_order(), "rows[n] must be operation n's");
 } // namespace
 
 std::string character(std::uint8_t c) {
-    std::string text = hex_byte(c) + " '";
+    std::string text;
+    append_hex_byte(text, c);
+    text += " '";
     append_glyph(text, c);
-    return text + "'";
+    text += '\'';
+    return text;
 }
 
 const TraceRow& trace_row(Operation operation) {
