@@ -40,6 +40,7 @@ enum class Operation : std::uint8_t {
     write_hex_byte,
     write_octal_byte,
     write_binary_byte,
+    count, // not an operation: how many there are, one row of the trace's table each
 };
 
 // An operation and its arguments as the program passed them.

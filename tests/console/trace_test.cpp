@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <ostream>
 #include <sstream>
@@ -7,6 +8,8 @@
 #include <vector>
 
 #include "console/console.hpp"
+#include "core/page.hpp"
+#include "core/trace.hpp"
 #include "testing/scripted_machine.hpp"
 
 namespace console {
@@ -99,6 +102,12 @@ INSTANTIATE_TEST_SUITE_P(
                       {"write_lf_cr() two write_char: LF, CR",
                        "  write_char(0Ah '\u25D9') 1,0 tested int 21h 02h: AH=02h DL=0Ah",
                        "  write_char(0Dh '\u266A') 1,0 tested int 21h 02h: AH=02h DL=0Dh"}},
+        OperationCase{"write_cr_lf",
+                      {},
+                      [] { write_cr_lf(); },
+                      {"write_cr_lf() two write_char: CR, LF",
+                       "  write_char(0Dh '\u266A') 0,0 tested int 21h 02h: AH=02h DL=0Dh",
+                       "  write_char(0Ah '\u25D9') 1,0 tested int 21h 02h: AH=02h DL=0Ah"}},
         OperationCase{"write_tab",
                       {},
                       [] { write_tab(); },
@@ -165,6 +174,25 @@ INSTANTIATE_TEST_SUITE_P(
                        "  write_char(31h '1') 0,1 tested int 21h 02h: AH=02h DL=31h",
                        "  write_char(32h '2') 0,2 tested int 21h 02h: AH=02h DL=32h",
                        "  write_char(33h '3') 0,3 tested int 21h 02h: AH=02h DL=33h"}},
+        OperationCase{"write_digit",
+                      {},
+                      [] { write_digit(7); },
+                      {"write_digit(7) number writer",
+                       "  write_char(37h '7') 0,1 tested int 21h 02h: AH=02h DL=37h"}},
+        OperationCase{"write_decimal_trimmed",
+                      {},
+                      [] { write_decimal_trimmed(42); },
+                      {"write_decimal_trimmed(42) number writer",
+                       "  write_char(34h '4') 0,1 tested int 21h 02h: AH=02h DL=34h",
+                       "  write_char(32h '2') 0,2 tested int 21h 02h: AH=02h DL=32h"}},
+        OperationCase{"write_octal_byte",
+                      {},
+                      [] { write_octal_byte(8); },
+                      {"write_octal_byte(8) number writer",
+                       "  write_char(30h '0') 0,1 tested int 21h 02h: AH=02h DL=30h",
+                       "  write_char(31h '1') 0,2 tested int 21h 02h: AH=02h DL=31h",
+                       "  write_char(30h '0') 0,3 tested int 21h 02h: AH=02h DL=30h",
+                       "  write_char(6Fh 'o') 0,4 tested int 21h 02h: AH=02h DL=6Fh"}},
         OperationCase{"write_hex_byte",
                       {},
                       [] { write_hex_byte(75); },
@@ -227,6 +255,48 @@ INSTANTIATE_TEST_SUITE_P(
                 [] { read_key_in_range('0', '9', KeyMode::plain); },
                 {"read_key_in_range(30h '0', 39h '9', plain) guarded entry",
                  "  read_key() 0,0 - int 21h 07h: AH=07h -> none", "ended with return code 1"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class KeptSink : public platform::TraceSink {
+  public:
+    void write(std::string_view bytes) override { kept += bytes; }
+    std::string kept;
+};
+
+struct BeginCase {
+    const char* name;
+    platform::Call call;
+    bool waits_for_a_key;
+};
+
+void PrintTo(const BeginCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class TraceBeforeAnOperation : public ::testing::TestWithParam<BeginCase> {};
+
+// A trace read while the program waits for a key holds every line before the
+// read; until then lines stay buffered, a guarded read's own head included.
+TEST_P(TraceBeforeAnOperation, IsOnRecordOnlyWhenTheOperationWaitsForAKey) {
+    KeptSink sink;
+    platform::Trace trace("program", sink, [] { return std::int64_t{0}; });
+    const platform::Page page;
+    trace.begin({platform::Operation::write_char, 'x'});
+    trace.end(page);
+    trace.begin(GetParam().call);
+    EXPECT_EQ(sink.kept.find("write_char(78h 'x')") != std::string::npos,
+              GetParam().waits_for_a_key)
+        << sink.kept;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    KeyReadsAndOthers, TraceBeforeAnOperation,
+    ::testing::Values(BeginCase{"read_key", {platform::Operation::read_key}, true},
+                      BeginCase{"read_key_flushed", {platform::Operation::read_key_flushed}, true},
+                      BeginCase{"read_key_echo", {platform::Operation::read_key_echo}, true},
+                      BeginCase{"read_cell", {platform::Operation::read_cell}, false},
+                      BeginCase{"write_char", {platform::Operation::write_char, 'y'}, false},
+                      BeginCase{"wait_for_key", {platform::Operation::wait_for_key, 'b'}, false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
