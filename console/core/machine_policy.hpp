@@ -150,9 +150,10 @@ class MachinePolicy final : public Machine {
         const bool ending_early = code == break_exit_code || io_.termination() != 0;
         int error = 0;
         if (console_ == Console::line) {
-            // The shell's prompt on a line of its own; not through
+            // The shell's prompt on a line of its own, also where a CR left
+            // the cursor at the start of a line that holds text; not through
             // put_output(), which may end the program, as it is ending.
-            if (page_.cursor_column() != 0) {
+            if (page_.cursor_column() != 0 || !page_.row_blank(page_.cursor_row())) {
                 for (const std::uint8_t c : {control::carriage_return, control::line_feed}) {
                     if (!io_.output_full()) {
                         io_.append_output(c);

@@ -2,6 +2,7 @@
 // attribute, the cursor position and the cursor shape.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -43,6 +44,12 @@ class Page {
     void set_cursor(std::uint8_t row, std::uint8_t column) {
         cursor_row_ = row;
         cursor_column_ = column;
+    }
+
+    // No character but blanks in the row, whatever the attributes.
+    [[nodiscard]] bool row_blank(std::uint8_t row) const {
+        return std::ranges::all_of(rows_[row],
+                                   [](const Cell& cell) { return cell.character == blank; });
     }
 
     [[nodiscard]] CursorShape cursor_shape() const { return shape_; }
