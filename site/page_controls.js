@@ -1,5 +1,6 @@
 // The page's controls: the picker, one program run at a time on the screen,
 // the keys typed, pasted or sent from the page's buttons, and the status line.
+import { Announcer } from './announcer.js';
 import { ProgramRun } from './program_run.js';
 import { Screen, rows } from './screen.js';
 
@@ -11,6 +12,7 @@ const pageText = document.getElementById('page-text');
 
 const textRows = Array.from({ length: rows }, () => pageText.appendChild(document.createElement('div')));
 const screen = new Screen(canvas, textRows);
+const announcer = new Announcer(document.getElementById('said'));
 
 // What the browser tests and the figures watch and use: the run's state,
 // how often it waited, its end, and a start of any module beside the site's.
@@ -20,6 +22,7 @@ window.consolePage = page;
 function start(name) {
   page.run?.abandon();
   screen.clear();
+  announcer.clear();
   page.code = null;
   page.state = 'running';
   status.value = `${name} is running`;
@@ -27,23 +30,25 @@ function start(name) {
     onWait: () => {
       ++page.waits;
       page.state = 'waiting';
+      announcer.tell(screen);
     },
     onEnd: (code, message) => {
       page.code = code;
       page.state = 'ended';
+      screen.stop();
+      announcer.tell(screen);
       const said = message ? ` — ${message.trim()}` : '';
       const what = code === null ? 'stopped' : `ended with code ${code}${code === 130 ? ' (break)' : ''}`;
       status.value = `${name} ${what}${said}`;
     },
+    onFail: (what) => {
+      page.state = 'ended';
+      screen.stop();
+      status.value = what;
+    },
   });
   page.run = run;
-  run.start().catch((error) => {
-    if (page.run !== run) {
-      return; // given up for another already
-    }
-    page.state = 'ended';
-    status.value = `${name} could not start: ${error.message}`;
-  });
+  run.start();
   canvas.focus();
 }
 
@@ -54,6 +59,22 @@ function send(event) {
   }
 }
 
+// Keys that are the browser's, whatever the program would make of them:
+// its zoom, which the PC's table gives nothing for.
+function zoomKey(event) {
+  const zoom = event.code === 'Equal' || event.code === 'Minus' || event.code === 'Digit0' ||
+    (event.code.startsWith('Numpad') && ['+', '-', '0'].includes(event.key));
+  return event.ctrlKey && !event.altKey && zoom;
+}
+
+// The keys that paste by a terminal's habit; Ctrl+V stays the PC's 16h.
+const pastesAlways = (event) => event.ctrlKey && event.shiftKey && !event.altKey && event.code === 'KeyV';
+const pastesText = (event) => event.shiftKey && !event.ctrlKey && !event.altKey && event.code === 'Insert';
+
+// Shift+Insert pastes what the clipboard holds; with nothing there it is
+// the PC's Shift-Ins. The browser's paste comes in the same task as the key.
+let insertKey = null;
+
 function keyDown(event) {
   // The system's own shortcuts stay the system's, and every key is the
   // browser's again once the run has ended. A virtual keyboard's keys are
@@ -61,14 +82,34 @@ function keyDown(event) {
   if (event.metaKey || event.isComposing || event.key === 'Unidentified' || page.state === 'ended') {
     return;
   }
-  event.preventDefault();
-  send({
+  if (zoomKey(event) || pastesAlways(event)) {
+    return;
+  }
+  const key = {
     code: event.code,
     key: event.key,
     shift: event.shiftKey,
     ctrl: event.ctrlKey,
     alt: event.altKey,
-  });
+  };
+  if (pastesText(event)) {
+    insertKey = key;
+    setTimeout(() => sendInsertKey(), 0);
+    return;
+  }
+  event.preventDefault();
+  if (event.ctrlKey && !event.altKey && event.code === 'Period') {
+    picker.focus(); // the way out of the screen, which gives the program nothing
+    return;
+  }
+  send(key);
+}
+
+function sendInsertKey() {
+  if (insertKey) {
+    send(insertKey);
+    insertKey = null;
+  }
 }
 
 // Text that arrives as characters, each the key that types it.
@@ -79,7 +120,20 @@ function typeText(text) {
   }
 }
 
+// Pasted text arrives as the keys that type it, in order.
+function paste(event) {
+  event.preventDefault();
+  const text = event.clipboardData.getData('text');
+  if (text === '') {
+    sendInsertKey();
+    return;
+  }
+  insertKey = null;
+  typeText(text);
+}
+
 canvas.addEventListener('keydown', keyDown);
+canvas.addEventListener('paste', paste);
 
 // A touch screen's keyboard types into the hidden text area.
 const touchKeys = document.getElementById('touch-keys');
@@ -89,7 +143,22 @@ canvas.addEventListener('pointerdown', (event) => {
     touchKeys.focus();
   }
 });
+// A right click meets the text area under the pointer, so that the
+// browser's menu there can paste; the screen keeps the keys meanwhile.
+canvas.addEventListener('mousedown', (event) => {
+  if (event.button === 2) {
+    touchKeys.classList.add('under-pointer');
+    touchKeys.style.left = `${event.clientX - 8}px`;
+    touchKeys.style.top = `${event.clientY - 8 + scrollY}px`;
+    touchKeys.focus();
+  }
+});
+touchKeys.addEventListener('blur', () => touchKeys.classList.remove('under-pointer'));
 touchKeys.addEventListener('keydown', keyDown);
+touchKeys.addEventListener('paste', (event) => {
+  paste(event);
+  canvas.focus();
+});
 // The area is emptied after each input, so what it holds is what was typed;
 // a keyboard that composes words gives them when the composition ends.
 function takeTyped() {
@@ -109,12 +178,6 @@ touchKeys.addEventListener('input', (event) => {
 });
 touchKeys.addEventListener('compositionend', takeTyped);
 
-// Pasted text arrives as the keys that type it, in order.
-canvas.addEventListener('paste', (event) => {
-  event.preventDefault();
-  typeText(event.clipboardData.getData('text'));
-});
-
 document.getElementById('keys').addEventListener('click', (event) => {
   const button = event.target.closest('button');
   if (!button) {
@@ -125,14 +188,44 @@ document.getElementById('keys').addEventListener('click', (event) => {
   canvas.focus();
 });
 
+// The picker is browsed with the arrow keys; a program starts on Enter, on
+// Run, or when chosen with a pointer or from the opened list.
+let browsing = false;
+picker.addEventListener('keydown', (event) => {
+  browsing = event.key.startsWith('Arrow') || ['Home', 'End', 'PageUp', 'PageDown'].includes(event.key) ||
+    event.key.length === 1 && event.key !== ' ';
+  if (event.key === 'Enter') {
+    event.preventDefault();
+    choose(picker.value);
+  }
+});
+picker.addEventListener('pointerdown', () => {
+  browsing = false;
+});
 picker.addEventListener('change', () => {
-  history.replaceState(null, '', `#${picker.value}`);
-  start(picker.value);
+  if (!browsing) {
+    choose(picker.value);
+  }
 });
 runButton.addEventListener('click', () => start(picker.value));
 
-const named = decodeURIComponent(location.hash.slice(1));
-if ([...picker.options].some((option) => option.value === named)) {
-  picker.value = named;
+function choose(name) {
+  history.replaceState(null, '', `#${name}`);
+  start(name);
 }
+
+// The address names the program: at load, and when it changes.
+function named() {
+  const name = decodeURIComponent(location.hash.slice(1));
+  return [...picker.options].some((option) => option.value === name) ? name : null;
+}
+addEventListener('hashchange', () => {
+  const name = named();
+  if (name) {
+    picker.value = name;
+    start(name);
+  }
+});
+
+picker.value = named() ?? picker.value;
 start(picker.value);

@@ -2,12 +2,21 @@
 // side of the module's imports as Module.host (console/web/host_library.js).
 // The program waits for keys and frames by giving the page back; each wait
 // here holds the callback that resumes it.
+
+// One audio context for the page, however many runs ring the bell; it is
+// suspended while no tone sounds, so that it costs nothing between bells.
+let audio = null;
+let tonesSounding = 0;
+
+const didNotLoad = (file) => `${file} did not load: reload to try again`;
+
 export class ProgramRun {
-  constructor(name, screen, { onEnd, onWait }) {
+  constructor(name, screen, { onEnd, onWait, onFail }) {
     this.name = name;
     this.screen = screen;
     this.onEnd = onEnd;
     this.onWait = onWait;
+    this.onFail = onFail;
     // Key events not yet taken, however many, from events[next] on: a paste
     // of any length waits here whole and in order.
     this.events = [];
@@ -18,16 +27,73 @@ export class ProgramRun {
     this.module = null;
     this.ended = false;
     this.abandoned = false;
+    this.started = false;
     this.yields = new MessageChannel();
     this.yields.port1.onmessage = () => this.resume(this.yielded, 0);
+    // A hidden page runs nothing: the program waits at its next give-back
+    // and goes on from there once the page is shown again.
+    this.paused = null;
+    this.onVisibility = () => {
+      if (!document.hidden && this.paused) {
+        const wakeUp = this.paused;
+        this.paused = null;
+        this.yieldToPage(wakeUp);
+      }
+    };
+    document.addEventListener('visibilitychange', this.onVisibility);
   }
 
+  // Loads and starts the module; a failure is told in the user's words.
   async start() {
-    const { default: createModule } = await import(`./${this.name}.js`);
-    this.module = await createModule({
+    const script = `${this.name}.js`;
+    const loaded = await import(`./${script}`).catch(() => null);
+    if (this.abandoned) {
+      return;
+    }
+    if (!loaded) {
+      this.fail(didNotLoad(script));
+      return;
+    }
+    this.module = await loaded.default({
       host: this,
-      onAbort: (what) => this.finish(null, String(what)),
+      instantiateWasm: (imports, receive) => {
+        this.instantiate(imports, receive);
+        return {};
+      },
+      // The toolchain's own words on an abort are no help to the user.
+      onAbort: () => (this.started ? this.finish(null, '') : this.fail(this.couldNotStart())),
     });
+  }
+
+  async instantiate(imports, receive) {
+    const file = `${this.name}.wasm`;
+    const response = await fetch(file).catch(() => null);
+    if (!response?.ok) {
+      this.fail(didNotLoad(file));
+      return;
+    }
+    let made;
+    try {
+      made = await WebAssembly.instantiate(await response.arrayBuffer(), imports);
+    } catch {
+      this.fail(this.couldNotStart());
+      return;
+    }
+    if (!this.abandoned) {
+      this.started = true;
+      receive(made.instance, made.module);
+    }
+  }
+
+  couldNotStart() {
+    return `${this.name} could not start: reload to try again`;
+  }
+
+  fail(what) {
+    if (!this.ended && !this.abandoned) {
+      this.ended = true;
+      this.onFail(what);
+    }
   }
 
   // The page gives up this run for another: nothing of it runs again.
@@ -35,6 +101,7 @@ export class ProgramRun {
     this.abandoned = true;
     clearTimeout(this.timer);
     this.yields.port1.close();
+    document.removeEventListener('visibilitychange', this.onVisibility);
   }
 
   // A key event for the program, as { code, key, shift, ctrl, alt }.
@@ -89,6 +156,10 @@ export class ProgramRun {
   // events: a message comes back sooner than a timeout, which browsers hold
   // back to 4 ms when nested.
   yieldToPage(wakeUp) {
+    if (document.hidden) {
+      this.paused = wakeUp;
+      return;
+    }
     this.yielded = wakeUp;
     this.yields.port2.postMessage(0);
   }
@@ -104,15 +175,24 @@ export class ProgramRun {
       return;
     }
     // A short tone, as the PC's speaker gave.
-    this.audio ??= new AudioContext();
-    const tone = this.audio.createOscillator();
-    const volume = this.audio.createGain();
+    audio ??= new AudioContext();
+    audio.resume();
+    ++tonesSounding;
+    const tone = audio.createOscillator();
+    const volume = audio.createGain();
     tone.type = 'square';
     tone.frequency.value = 800;
     volume.gain.value = 0.05;
-    tone.connect(volume).connect(this.audio.destination);
+    tone.connect(volume).connect(audio.destination);
+    tone.onended = () => {
+      tone.disconnect();
+      volume.disconnect();
+      if (--tonesSounding === 0) {
+        audio.suspend();
+      }
+    };
     tone.start();
-    tone.stop(this.audio.currentTime + 0.1);
+    tone.stop(audio.currentTime + 0.1);
   }
 
   end(code, message) {

@@ -48,8 +48,9 @@ class Page {
 
     // No character but blanks in the row, whatever the attributes.
     [[nodiscard]] bool row_blank(std::uint8_t row) const {
-        return std::ranges::all_of(rows_[row],
-                                   [](const Cell& cell) { return cell.character == blank; });
+        // std::all_of: the web build's standard library has no ranges algorithms.
+        return std::all_of(rows_[row].begin(), rows_[row].end(),
+                           [](const Cell& cell) { return cell.character == blank; });
     }
 
     [[nodiscard]] CursorShape cursor_shape() const { return shape_; }

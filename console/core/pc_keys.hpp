@@ -54,6 +54,7 @@ std::uint8_t alt_scan_code(char character);
 bool is_letter_scan_code(std::uint16_t scan);
 
 inline constexpr std::uint8_t shift_tab_scan_code = 0x0F;
+inline constexpr std::uint8_t ctrl_tab_scan_code = 0x94;
 inline constexpr std::uint8_t ctrl_space_scan_code = 0x03; // NUL's, as Ctrl-@ gives it
 
 // What one key press gives the program.

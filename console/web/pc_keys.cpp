@@ -110,7 +110,8 @@ PcKey typed(char32_t u) {
     return nothing();
 }
 
-// The keys that type a control character whatever the modifiers.
+// The keys that type a control character whatever the modifiers, but
+// Ctrl-Tab and Shift-Tab, which are extended keys.
 std::optional<PcKey> control_key(std::string_view key, Modifiers modifiers) {
     if (key == "Enter") {
         return PcKey::code(control::carriage_return);
@@ -122,6 +123,9 @@ std::optional<PcKey> control_key(std::string_view key, Modifiers modifiers) {
         return PcKey::code(control::escape);
     }
     if (key == "Tab") {
+        if (modifiers.ctrl) {
+            return PcKey::extended(ctrl_tab_scan_code);
+        }
         return modifiers.shift ? PcKey::extended(shift_tab_scan_code) : PcKey::code(control::tab);
     }
     return std::nullopt;

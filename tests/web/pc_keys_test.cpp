@@ -126,7 +126,12 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"ctrl_backslash", "Backslash", "\\", ctrl, code(28)},
                       KeyCase{"ctrl_space_nul", "Space", " ", ctrl, extended(0x03)},
                       KeyCase{"ctrl_2_nul", "Digit2", "2", ctrl, extended(0x03)},
-                      KeyCase{"ctrl_digit_gives_nothing", "Digit5", "5", ctrl, nothing}),
+                      KeyCase{"ctrl_digit_gives_nothing", "Digit5", "5", ctrl, nothing},
+                      // The keys the page keeps: zoom, and the way out of the screen.
+                      KeyCase{"ctrl_equal_gives_nothing", "Equal", "=", ctrl, nothing},
+                      KeyCase{"ctrl_minus_gives_nothing", "Minus", "-", ctrl, nothing},
+                      KeyCase{"ctrl_0_gives_nothing", "Digit0", "0", ctrl, nothing},
+                      KeyCase{"ctrl_period_gives_nothing", "Period", ".", ctrl, nothing}),
     case_name);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -144,6 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"escape", "Escape", "Escape", plain, code(27)},
                       KeyCase{"tab", "Tab", "Tab", plain, code(9)},
                       KeyCase{"shift_tab", "Tab", "Tab", shift, extended(0x0F)},
+                      KeyCase{"ctrl_tab", "Tab", "Tab", ctrl, extended(0x94)},
                       KeyCase{"shift_alone", "ShiftLeft", "Shift", shift, nothing},
                       KeyCase{"unnamed_key", "", "Unidentified", plain, nothing}),
     case_name);
