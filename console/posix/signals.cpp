@@ -23,13 +23,24 @@ Hooks hooks{};
 std::atomic_flag crashing; // clear from the start
 
 // Signals whose default ends the process, and that end it so once the
-// terminal is back. SIGTERM and SIGHUP end with 128 + the signal instead.
+// terminal is back, with the real-time ones. SIGTERM and SIGHUP end with
+// 128 + the signal instead.
 constexpr std::array ending_by_default{
     SIGUSR1, SIGUSR2, SIGALRM,   SIGPROF, SIGVTALRM, SIGXCPU, SIGXFSZ,
 #ifdef __linux__
     SIGPOLL, SIGPWR,  SIGSTKFLT,
 #endif
 };
+
+// SIGRTMIN is the C library's to choose, at run time.
+bool real_time(int signal) {
+    return signal >= SIGRTMIN && signal <= SIGRTMAX;
+}
+
+bool ends_by_default(int signal) {
+    return real_time(signal) || std::find(ending_by_default.begin(), ending_by_default.end(),
+                                          signal) != ending_by_default.end();
+}
 
 // Close-on-exec and non-blocking at both ends, clear of the standard streams.
 bool open_wake_pipe() {
@@ -119,6 +130,9 @@ void install(Hooks installed) {
     for (const int signal : ending_by_default) {
         handle(signal, on_termination, 0);
     }
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
+        handle(signal, on_termination, 0);
+    }
     handle(SIGWINCH, on_resize, SA_RESTART);
     handle(SIGTSTP, on_stop, SA_RESTART);
     // A closed pipe shows as EPIPE on write and gets its message there.
@@ -147,8 +161,7 @@ int termination() {
 }
 
 void end_by_default(int signal) {
-    if (std::find(ending_by_default.begin(), ending_by_default.end(), signal) ==
-        ending_by_default.end()) {
+    if (!ends_by_default(signal)) {
         return;
     }
     handle(signal, SIG_DFL, 0);
