@@ -26,7 +26,7 @@ std::atomic_flag crashing; // clear from the start
 // terminal is back, with the real-time ones. SIGTERM and SIGHUP end with
 // 128 + the signal instead.
 constexpr std::array ending_by_default{
-    SIGUSR1, SIGUSR2, SIGALRM,   SIGPROF, SIGVTALRM, SIGXCPU, SIGXFSZ,
+    SIGUSR1, SIGUSR2, SIGALRM,   SIGPROF, SIGVTALRM, SIGXCPU, SIGXFSZ, SIGPIPE,
 #ifdef __linux__
     SIGPOLL, SIGPWR,  SIGSTKFLT,
 #endif
@@ -77,6 +77,16 @@ void on_interrupt(int) {
 void on_termination(int signal) {
     termination_seen = signal;
     wake();
+}
+
+// A write to a closed pipe raises SIGPIPE in the writer's own name, and
+// shows as EPIPE on the write, which gets its message there; one sent from
+// outside ends the program.
+void on_pipe(int signal, siginfo_t* info, void* /*context*/) {
+    const bool sent = info->si_code == SI_USER || info->si_code == SI_QUEUE;
+    if (sent && info->si_pid != getpid()) {
+        on_termination(signal);
+    }
 }
 
 void on_resize(int) {
@@ -135,8 +145,12 @@ void install(Hooks installed) {
     }
     handle(SIGWINCH, on_resize, SA_RESTART);
     handle(SIGTSTP, on_stop, SA_RESTART);
-    // A closed pipe shows as EPIPE on write and gets its message there.
-    handle(SIGPIPE, SIG_IGN, 0);
+    // SIGPIPE's own handler tells a closed pipe from a sender.
+    struct sigaction pipe_action {};
+    pipe_action.sa_sigaction = on_pipe;
+    sigemptyset(&pipe_action.sa_mask);
+    pipe_action.sa_flags = SA_SIGINFO;
+    sigaction(SIGPIPE, &pipe_action, nullptr);
     for (const int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT, SIGTRAP}) {
         handle(signal, on_crash, SA_RESETHAND);
     }

@@ -1,6 +1,6 @@
-// Signals from outside whose default ends the process, beyond those the
-// host names one by one: each still ends the process by that signal, and
-// only once the terminal is the user's again.
+// Signals from outside whose default ends the process, the real-time ones
+// and a SIGPIPE sent by kill among them: each still ends the process by that
+// signal, and only once the terminal is the user's again.
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -36,6 +36,8 @@ const Sent signals[] = {
     {"SIGRTMIN", [] { return static_cast<int>(SIGRTMIN); }},
     {"SIGRTMIN_plus_3", [] { return static_cast<int>(SIGRTMIN) + 3; }},
     {"SIGRTMAX", [] { return static_cast<int>(SIGRTMAX); }},
+    // Not the one a write to a closed pipe raises, which gets its message.
+    {"SIGPIPE", [] { return SIGPIPE; }},
 };
 
 void PrintTo(const Waiting& waiting, std::ostream* out) {
