@@ -21,7 +21,9 @@
 //   clock     std::int64_t now_ms()
 //   end       [[noreturn]] void exit(std::uint8_t code, const std::string& message)
 // and, where a host records a run, void written(std::uint8_t): each byte the
-// program writes to standard output, before the console acts on it.
+// program writes to standard output, before the console acts on it; where
+// exit() may end the process by a signal instead, int ending_signal(): that
+// signal, else 0.
 #pragma once
 
 #include <cstdint>
@@ -197,6 +199,12 @@ template <typename Io> class HostPolicy final : public Machine {
             message_ = output_message(error);
             code = output_failed_code;
         }
+        // The trace ends last, with the end the process really has.
+        int signal = 0;
+        if constexpr (requires { io_.ending_signal(); }) {
+            signal = io_.ending_signal();
+        }
+        end_trace(code, signal);
         io_.exit(code, message_);
     }
 

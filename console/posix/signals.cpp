@@ -37,11 +37,6 @@ bool real_time(int signal) {
     return signal >= SIGRTMIN && signal <= SIGRTMAX;
 }
 
-bool ends_by_default(int signal) {
-    return real_time(signal) || std::find(ending_by_default.begin(), ending_by_default.end(),
-                                          signal) != ending_by_default.end();
-}
-
 // Close-on-exec and non-blocking at both ends, clear of the standard streams.
 bool open_wake_pipe() {
     if (pipe(wake_pipe.data()) != 0) {
@@ -96,7 +91,7 @@ void on_resize(int) {
 
 void on_crash(int signal) {
     if (!crashing.test_and_set() && hooks.crash_hand_back != nullptr) {
-        hooks.crash_hand_back();
+        hooks.crash_hand_back(signal);
     }
     // The handler was reset to the default: the signal, blocked while this
     // runs, ends the process as soon as it returns.
@@ -172,6 +167,11 @@ bool interrupted() {
 
 int termination() {
     return termination_seen;
+}
+
+bool ends_by_default(int signal) {
+    return real_time(signal) || std::find(ending_by_default.begin(), ending_by_default.end(),
+                                          signal) != ending_by_default.end();
 }
 
 void end_by_default(int signal) {

@@ -24,6 +24,7 @@
 #include "support/environment.hpp"
 #include "support/pseudo_terminal.hpp"
 #include "support/run_to_end.hpp"
+#include "support/temp_folder.hpp"
 #include "support/trace_text.hpp"
 #include "terminal_session.hpp"
 #include "testing/scripted_machine.hpp"
@@ -35,6 +36,7 @@ using Clock = std::chrono::steady_clock;
 using faults::example_runs;
 using faults::ExampleRun;
 using test_support::lines_of;
+using test_support::TempFolder;
 using test_support::untimed_trace;
 
 constexpr std::string_view variable = "CONSOLE_TRACE";
@@ -63,29 +65,6 @@ std::size_t count(std::string_view text, std::string_view part) {
 std::string set(std::string_view value) {
     return std::string(variable) + "=" + std::string(value);
 }
-
-// A fresh folder, removed with what it holds.
-class TempFolder {
-  public:
-    TempFolder() {
-        std::string name = (std::filesystem::temp_directory_path() / "trace_XXXXXX").string();
-        if (::mkdtemp(name.data()) == nullptr) {
-            throw std::runtime_error("cannot make a temporary folder");
-        }
-        path_ = name;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    [[nodiscard]] const std::filesystem::path& path() const { return path_; }
-
-  private:
-    std::filesystem::path path_;
-};
 
 struct HostRun {
     bool timed_out = false;
