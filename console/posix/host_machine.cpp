@@ -143,6 +143,7 @@ class PosixIo : public EitherKeyboard<TerminalKeyboard, StreamKeyboard> {
         }
         display_->present(page);
     }
+    [[nodiscard]] int display_failure() const { return display_->failure(); }
     void ring_bell() { display_->ring_bell(); }
     void close_display(const Page& page) { display_->close(page); }
     [[nodiscard]] bool display_has_own_screen() const { return display_->has_alternate_screen(); }
