@@ -6,7 +6,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -15,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "character_locale.hpp"
 #include "coarse_clock.hpp"
 #include "console/host.hpp"
 #include "core/command_line.hpp"
@@ -260,7 +260,7 @@ using HostMachine = HostPolicy<PosixIo>;
 namespace console {
 
 void run_on_host(std::string_view program_name, void (*program)()) {
-    std::setlocale(LC_CTYPE, ""); // the glyphs need the character set, nothing else
+    platform::set_character_locale(); // the glyphs need the character set, nothing else
     static const std::unique_ptr<platform::TraceFile> trace_file =
         platform::TraceFile::open_from_environment(program_name);
     static platform::PosixIo io;
