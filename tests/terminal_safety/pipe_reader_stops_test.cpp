@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <csignal>
+#include <cstddef>
 #include <string>
 
 #include "child_process.hpp"
@@ -63,8 +65,10 @@ TEST(PipeReaderStops, HasReadMarqueesColumnsInOrder) {
         << read.size() << " bytes read";
     // The pipe fills behind the reader that stopped, and marquee waits.
     EXPECT_TRUE(blocked_in_write(session));
-    EXPECT_EQ(read, marquee_testing::column_stream(taken / 2))
-        << "the columns from 39 down, 01 followed by 79, each once";
+    const std::string written = marquee_testing::column_stream(taken / 2);
+    const auto differs = std::mismatch(read.begin(), read.end(), written.begin()).first;
+    EXPECT_EQ(differs - read.begin(), static_cast<std::ptrdiff_t>(taken))
+        << "the first byte that is not the columns from 39 down, 01 followed by 79, each once";
 
     session.send_signal(SIGTERM);
     const auto status = session.wait_exit(std::chrono::seconds(3));
