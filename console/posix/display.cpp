@@ -8,6 +8,7 @@
 #include <term.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -108,14 +109,17 @@ class SizeTold {
     bool had_lines_ = false;
     bool had_columns_ = false;
 };
-void write_all(int fd, std::string_view bytes) {
+// 0, or the errno of a write the terminal refused; one cut short by a
+// signal or a terminal set non-blocking is given up in silence.
+int write_all(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t n = write(fd, bytes.data(), bytes.size());
         if (n <= 0) {
-            return;
+            return n < 0 && errno != EINTR && errno != EAGAIN ? errno : 0;
         }
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
+    return 0;
 }
 
 bool locale_is_utf8() {
@@ -257,7 +261,9 @@ void Display::present(const Page& page) {
     }
     wnoutrefresh(stdscr);
     doupdate();
-    write_all(fd_, screen_->take_frame());
+    if (const int error = write_all(fd_, screen_->take_frame()); error != 0) {
+        failure_ = error;
+    }
 }
 
 // Rows the last frame showed as they are now are skipped whole, so that a

@@ -24,6 +24,9 @@ class Display {
 
     // Sends what changed since the last frame.
     void present(const Page& page);
+    // The errno of a frame the terminal refused (a descriptor open for
+    // reading only), else 0.
+    [[nodiscard]] int failure() const { return failure_; }
     void ring_bell() { ++bells_; }
     // The terminal's size changed: the next frame redraws everything.
     void resize();
@@ -63,6 +66,7 @@ class Display {
     bool cursor_shown_ = true;
     bool closed_ = false;
     unsigned bells_ = 0;
+    int failure_ = 0;
     std::string hand_back_;
     std::string enter_;
     std::string enter_hidden_;
