@@ -21,8 +21,8 @@ mergeInto(LibraryManager.library, {
     return Asyncify.handleSleep((wakeUp) => Module.host.yieldToPage(wakeUp));
   },
 
-  console_web_present: function (cells, row, column, start, end, off) {
-    Module.host.present(HEAPU8.slice(cells, cells + 4000), {
+  console_web_present: function (runs, size, row, column, start, end, off) {
+    Module.host.present(HEAPU8.slice(runs, runs + size), {
       row: row, column: column, start: start, end: end, off: off !== 0,
     });
   },

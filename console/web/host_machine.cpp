@@ -15,6 +15,7 @@
 
 #include "console/host.hpp"
 #include "core/command_line.hpp"
+#include "core/frame_diff.hpp"
 #include "core/host_policy.hpp"
 #include "core/key_path.hpp"
 #include "core/line_mode.hpp"
@@ -33,8 +34,9 @@ int console_web_next_event(char* code, int code_size, char* key, int key_size);
 int console_web_wait(int timeout_ms);
 // Lets the browser paint and take events, and comes back at once.
 void console_web_yield();
-// The page's 25 rows of 80 cells, character and attribute each, and its cursor.
-void console_web_present(const std::uint8_t* cells, int cursor_row, int cursor_column,
+// What changed of the page: size bytes of runs, each its row, first column
+// and length, then its cells, character and attribute each; and its cursor.
+void console_web_present(const std::uint8_t* runs, int size, int cursor_row, int cursor_column,
                          int cursor_start, int cursor_end, int cursor_off);
 void console_web_bell();
 // The run ended with code; message is what it says of it, or empty.
@@ -102,19 +104,12 @@ class WebIo {
     static void take_terminal(const std::function<bool()>&) {}
     [[nodiscard]] static Shown open_display() { return Shown::on_the_output; }
 
+    // A frame that changes nothing on the canvas is not sent.
     void present(const Page& page) {
-        std::size_t i = 0;
-        for (std::uint8_t row = 0; row < page_rows; ++row) {
-            for (const Cell& cell : page.row(row)) {
-                cells_[i++] = cell.character;
-                cells_[i++] = cell.attribute;
-            }
+        const FrameChanges changes = frame_.next(page);
+        if (!changes.none()) {
+            send(page, changes);
         }
-        const CursorShape shape = page.cursor_shape();
-        // Off the page, the cursor is not drawn, as a hidden one.
-        console_web_present(cells_.data(), page.cursor_row(), page.cursor_column(),
-                            shape.start_line, shape.end_line,
-                            shape.off || !page.cursor_on_page() ? 1 : 0);
         console_web_yield();
     }
     static void ring_bell() { console_web_bell(); }
@@ -138,6 +133,33 @@ class WebIo {
 
   private:
     static constexpr std::size_t all_events = SIZE_MAX;
+    static constexpr std::size_t run_head = 3; // row, first column, length
+
+    // The canvas before the first frame: blank, its cursor not drawn.
+    static Page canvas_at_start() {
+        Page page;
+        page.set_cursor_shape({.off = true});
+        return page;
+    }
+
+    void send(const Page& page, const FrameChanges& changes) {
+        std::size_t size = 0;
+        for (const ChangedRun& run : changes.changed_runs()) {
+            runs_[size++] = run.row;
+            runs_[size++] = run.first;
+            runs_[size++] = run.length;
+            const Page::Row& cells = page.row(run.row);
+            for (int column = run.first; column < run.first + run.length; ++column) {
+                runs_[size++] = cells[column].character;
+                runs_[size++] = cells[column].attribute;
+            }
+        }
+        const CursorShape shape = page.cursor_shape();
+        // Off the page, the cursor is not drawn, as a hidden one.
+        console_web_present(runs_.data(), static_cast<int>(size), page.cursor_row(),
+                            page.cursor_column(), shape.start_line, shape.end_line,
+                            shape.off || !page.cursor_on_page() ? 1 : 0);
+    }
 
     // Takes up to most of the key events the page holds; true if any came.
     // A look for a break takes them all, and stops at a Ctrl-C.
@@ -162,7 +184,8 @@ class WebIo {
     }
 
     KeyPath keys_;
-    std::array<std::uint8_t, std::size_t{page_rows} * page_columns * 2> cells_{};
+    FrameDiff frame_{canvas_at_start()};
+    std::array<std::uint8_t, std::size_t{page_rows} * (run_head + page_columns * 2)> runs_{};
 };
 
 using HostMachine = HostPolicy<WebIo>;
