@@ -93,9 +93,9 @@ export class ProgramRun {
     this.yields.port2.postMessage(0);
   }
 
-  present(runs, cursor) {
+  present(cells, runs, cursor) {
     if (!this.abandoned) {
-      this.screen.update(runs, cursor);
+      this.screen.show(cells, runs, cursor);
     }
   }
 

@@ -15,8 +15,6 @@ const cursorBlinkMs = 267;
 // The cursor's shape is given in the 8 scan lines of the PC's first text
 // cells; these cells have twice as many.
 const shapeScale = 2;
-// A run of changed cells begins with its row, first column and length.
-const runHead = 3;
 
 // The PC's 16 colours, as RGBA in the canvas's byte order.
 const palette = [
@@ -68,34 +66,22 @@ export class Screen {
       blank[i + 1] = 0x07;
     }
     this.cells.fill(0xff); // every cell differs, so every cell is drawn
-    this.setCells(0, blank);
-    this.setCursor({ row: 0, column: 0, start: 6, end: 7, off: true });
+    this.show(blank, [0, 0, columns * rows], { row: 0, column: 0, start: 6, end: 7, off: true });
   }
 
-  // A frame from the program: the runs of cells that changed, each its row,
-  // first column and length, then its cells, character and attribute each.
-  update(runs, cursor) {
-    for (let i = 0; i < runs.length; ) {
-      const [row, first, length] = runs.subarray(i, i + runHead);
-      const end = i + runHead + length * 2;
-      this.setCells((row * columns + first) * 2, runs.subarray(i + runHead, end));
-      i = end;
-    }
-    this.setCursor(cursor);
-  }
-
-  // Cells from byte offset start on; draws those that differ.
-  setCells(start, cells) {
-    for (let i = 0; i < cells.length; i += 2) {
-      const at = start + i;
-      if (cells[i] !== this.cells[at] || cells[i + 1] !== this.cells[at + 1]) {
-        this.drawCell(at / 2, cells[i], cells[i + 1]);
+  // A frame from the program: the page's cells, of which it draws those that
+  // changed in the runs given, each its row, first column and length.
+  show(cells, runs, cursor) {
+    for (let run = 0; run < runs.length; run += 3) {
+      const first = (runs[run] * columns + runs[run + 1]) * 2;
+      const end = first + runs[run + 2] * 2;
+      for (let i = first; i < end; i += 2) {
+        if (cells[i] !== this.cells[i] || cells[i + 1] !== this.cells[i + 1]) {
+          this.drawCell(i / 2, cells[i], cells[i + 1]);
+        }
       }
+      this.cells.set(cells.subarray(first, end), first);
     }
-    this.cells.set(cells, start);
-  }
-
-  setCursor(cursor) {
     const moved = cursor.row !== this.cursor.row || cursor.column !== this.cursor.column;
     this.cursor = cursor;
     if (moved) {

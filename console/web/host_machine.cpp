@@ -34,10 +34,12 @@ int console_web_next_event(char* code, int code_size, char* key, int key_size);
 int console_web_wait(int timeout_ms);
 // Lets the browser paint and take events, and comes back at once.
 void console_web_yield();
-// What changed of the page: size bytes of runs, each its row, first column
-// and length, then its cells, character and attribute each; and its cursor.
-void console_web_present(const std::uint8_t* runs, int size, int cursor_row, int cursor_column,
-                         int cursor_start, int cursor_end, int cursor_off);
+// The page's 25 rows of 80 cells, character and attribute each, of which
+// the page reads the count runs that changed (row, first column, length
+// each); and its cursor.
+void console_web_present(const std::uint8_t* cells, const std::uint8_t* runs, int count,
+                         int cursor_row, int cursor_column, int cursor_start, int cursor_end,
+                         int cursor_off);
 void console_web_bell();
 // The run ended with code; message is what it says of it, or empty.
 void console_web_end(int code, const char* message);
@@ -133,7 +135,6 @@ class WebIo {
 
   private:
     static constexpr std::size_t all_events = SIZE_MAX;
-    static constexpr std::size_t run_head = 3; // row, first column, length
 
     // The canvas before the first frame: blank, its cursor not drawn.
     static Page canvas_at_start() {
@@ -142,23 +143,14 @@ class WebIo {
         return page;
     }
 
-    void send(const Page& page, const FrameChanges& changes) {
-        std::size_t size = 0;
-        for (const ChangedRun& run : changes.changed_runs()) {
-            runs_[size++] = run.row;
-            runs_[size++] = run.first;
-            runs_[size++] = run.length;
-            const Page::Row& cells = page.row(run.row);
-            for (int column = run.first; column < run.first + run.length; ++column) {
-                runs_[size++] = cells[column].character;
-                runs_[size++] = cells[column].attribute;
-            }
-        }
+    // The page reads the cells and the runs where they are.
+    static void send(const Page& page, const FrameChanges& changes) {
+        static_assert(sizeof(Page::Row) == page_columns * 2 && sizeof(ChangedRun) == 3);
         const CursorShape shape = page.cursor_shape();
         // Off the page, the cursor is not drawn, as a hidden one.
-        console_web_present(runs_.data(), static_cast<int>(size), page.cursor_row(),
-                            page.cursor_column(), shape.start_line, shape.end_line,
-                            shape.off || !page.cursor_on_page() ? 1 : 0);
+        console_web_present(&page.cell(0, 0).character, &changes.runs[0].row, changes.count,
+                            page.cursor_row(), page.cursor_column(), shape.start_line,
+                            shape.end_line, shape.off || !page.cursor_on_page() ? 1 : 0);
     }
 
     // Takes up to most of the key events the page holds; true if any came.
@@ -185,7 +177,6 @@ class WebIo {
 
     KeyPath keys_;
     FrameDiff frame_{canvas_at_start()};
-    std::array<std::uint8_t, std::size_t{page_rows} * (run_head + page_columns * 2)> runs_{};
 };
 
 using HostMachine = HostPolicy<WebIo>;

@@ -122,25 +122,26 @@ test('a window narrower than the page scales it down to fit, still unsmoothed', 
   await page.close();
 });
 
-// From now on, each frame the page receives: its size, and for each run
-// whether its first and last cells differ from what the screen held.
+// From now on, each frame the page receives: the cells its runs cover, and
+// for each run whether its first and last cells differ from what the
+// screen held.
 function watchFrames(page) {
   return page.evaluate(() => {
     const { screen } = window.consolePage;
-    const update = screen.update.bind(screen);
+    const show = screen.show.bind(screen);
     window.framesSent = [];
-    screen.update = (runs, cursor) => {
+    screen.show = (cells, runs, cursor) => {
+      let covered = 0;
       const ends = [];
-      for (let i = 0; i < runs.length; ) {
+      for (let i = 0; i < runs.length; i += 3) {
         const [row, first, length] = runs.subarray(i, i + 3);
-        const cells = runs.subarray(i + 3, i + 3 + length * 2);
         const at = (row * 80 + first) * 2;
-        const differs = (k) => cells[k] !== screen.cells[at + k] || cells[k + 1] !== screen.cells[at + k + 1];
-        ends.push(differs(0) && differs(length * 2 - 2));
-        i += 3 + length * 2;
+        const differs = (k) => cells[k] !== screen.cells[k] || cells[k + 1] !== screen.cells[k + 1];
+        ends.push(differs(at) && differs(at + length * 2 - 2));
+        covered += length;
       }
-      window.framesSent.push({ bytes: runs.length, ends });
-      update(runs, cursor);
+      window.framesSent.push({ covered, ends });
+      show(cells, runs, cursor);
     };
   });
 }
@@ -157,8 +158,8 @@ test('a frame sends each row\'s changed stretch, none for a key that changes not
   await ended(page);
   const frames = await takeFrames(page);
   assert.ok(frames.length > 0);
-  for (const { bytes, ends } of frames) {
-    assert.ok(bytes < 80 * 25 * 2, 'less than the whole page');
+  for (const { covered, ends } of frames) {
+    assert.ok(covered < 80 * 25, 'less than the whole page');
     assert.deepEqual(ends, ends.map(() => true), 'each run from a changed cell to a changed cell');
   }
   const same = await page.evaluate(() => {
