@@ -24,7 +24,9 @@ struct FrameChanges {
     std::uint8_t count = 0;
     bool cursor_changed = false; // its place or its shape
 
-    [[nodiscard]] std::span<const ChangedRun> changed_runs() const { return {runs.data(), count}; }
+    [[nodiscard]] std::span<const ChangedRun> changed_runs() const& { return {runs.data(), count}; }
+    // A temporary's runs would be gone before a loop over them began.
+    void changed_runs() const&& = delete;
     [[nodiscard]] bool none() const { return count == 0 && !cursor_changed; }
 };
 

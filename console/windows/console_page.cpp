@@ -49,8 +49,9 @@ bool ConsolePage::open(Page& page) {
 }
 
 void ConsolePage::present(const Page& page) {
+    const FrameChanges changes = frame_.next(page);
     std::array<wchar_t, page_columns> text{};
-    for (const ChangedRun& run : frame_.next(page).changed_runs()) {
+    for (const ChangedRun& run : changes.changed_runs()) {
         // The run as far as the buffer holds the page.
         const int end = std::min(run.first + run.length, columns_);
         if (run.row >= rows_ || run.first >= end) {
