@@ -2,11 +2,11 @@
 // terminal smaller than the page shows a window of it that holds the cursor.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "core/frame_diff.hpp"
 #include "core/page.hpp"
 
 namespace console::platform {
@@ -55,6 +55,7 @@ class Display {
     void draw_notice();
     void follow_cursor(const Page& page);
     void draw_changed_cells(const Page& page);
+    void draw_cells(const Page& page, int row, int first, int end);
     void place_cursor(const Page& page);
 
     int fd_;
@@ -70,7 +71,7 @@ class Display {
     std::string hand_back_;
     std::string enter_;
     std::string enter_hidden_;
-    std::array<Page::Row, page_rows> shown_{};
+    FrameDiff frame_; // of the whole page; the window shows part of it
 };
 
 } // namespace console::platform
