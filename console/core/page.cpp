@@ -3,10 +3,20 @@
 #include "control_codes.hpp"
 
 #include <algorithm>
+#include <functional>
 
 namespace console::platform {
 
 using namespace control;
+
+int Page::last_used_row() const noexcept {
+    for (int row = page_rows - 1; row >= 0; --row) {
+        if (!std::all_of(rows_[row].begin(), rows_[row].end(), std::mem_fn(&Cell::is_blank))) {
+            return std::max<int>(row, std::min<int>(cursor_row_, page_rows - 1));
+        }
+    }
+    return -1;
+}
 
 void Page::teletype_rules(std::uint8_t c) {
     // Output from outside the page starts from the nearest cell inside it.

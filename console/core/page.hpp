@@ -16,6 +16,8 @@ inline constexpr std::uint8_t normal_attribute = 0x07;
 struct Cell {
     std::uint8_t character = blank;
     std::uint8_t attribute = normal_attribute;
+    // Code 0 shows as a blank too.
+    [[nodiscard]] bool is_blank() const { return character == blank || character == 0; }
     friend bool operator==(const Cell&, const Cell&) = default;
 };
 
@@ -34,6 +36,12 @@ class Page {
         return rows_[row][column];
     }
     [[nodiscard]] const Row& row(std::uint8_t row) const { return rows_[row]; }
+
+    // The last row that holds a non-blank cell, or the cursor's row (the
+    // nearest inside the page) if that is further down; -1 for a page with
+    // no text, wherever its cursor stands. What a host leaves of the page
+    // when the program ends: its text, and the line below for the shell.
+    [[nodiscard]] int last_used_row() const noexcept;
 
     [[nodiscard]] std::uint8_t cursor_row() const { return cursor_row_; }
     [[nodiscard]] std::uint8_t cursor_column() const { return cursor_column_; }
