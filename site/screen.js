@@ -1,7 +1,7 @@
 // The PC's 80x25 text screen on a canvas: CP437 glyphs 8x16 from the font
-// made at build time, the blinking underline cursor, integer scaling so that
-// every pixel of a glyph is a whole number of device pixels, and the rows as
-// text for screen readers.
+// made at build time, the blinking underline cursor, scaled to the room the
+// page gives it, and the rows as text for screen readers. It paints only
+// when something changed: a frame, the cursor's blink, a new size.
 import { glyphRows, codePoints } from './font.js';
 
 export const columns = 80;
@@ -15,6 +15,10 @@ const cursorBlinkMs = 267;
 // The cursor's shape is given in the 8 scan lines of the PC's first text
 // cells; these cells have twice as many.
 const shapeScale = 2;
+// The screen's room ends this far above the window's bottom edge (CSS px),
+// and a whole-number scale is taken where it fills this share of the room.
+const bottomMargin = 8;
+const crispShare = 0.9;
 
 // The PC's 16 colours, as RGBA in the canvas's byte order.
 const palette = [
@@ -50,13 +54,44 @@ export class Screen {
     this.dirty = true;
     this.framesPainted = 0;
     this.onPaint = null; // called with the frame's time after each paint
+    this.frameAsked = false;
+    // The blink's timer runs only while a cursor is shown on a page in
+    // view, and stops once the program has ended.
+    this.blinker = null;
+    this.stopped = false;
+    this.blinkOn = true;
     this.clear();
     this.fit();
     window.addEventListener('resize', () => this.fit());
+    document.addEventListener('visibilitychange', () => this.keepBlinking());
     this.watchPixelRatio();
-    setInterval(() => this.blink(), cursorBlinkMs);
+  }
+
+  // The program has ended: its cursor stays as it is, shown, without blinking.
+  stop() {
+    this.stopped = true;
     this.blinkOn = true;
-    requestAnimationFrame((t) => this.frame(t));
+    this.keepBlinking();
+    this.repaint();
+  }
+
+  keepBlinking() {
+    const blinks = !this.cursor.off && !this.stopped && !document.hidden;
+    if (blinks && this.blinker === null) {
+      this.blinker = setInterval(() => this.blink(), cursorBlinkMs);
+    } else if (!blinks && this.blinker !== null) {
+      clearInterval(this.blinker);
+      this.blinker = null;
+    }
+  }
+
+  // Paints at the next frame the browser draws.
+  repaint() {
+    this.dirty = true;
+    if (!this.frameAsked) {
+      this.frameAsked = true;
+      requestAnimationFrame((time) => this.frame(time));
+    }
   }
 
   clear() {
@@ -66,6 +101,7 @@ export class Screen {
       blank[i + 1] = 0x07;
     }
     this.cells.fill(0xff); // every cell differs, so every cell is drawn
+    this.stopped = false;
     this.show(blank, [0, 0, columns * rows], { row: 0, column: 0, start: 6, end: 7, off: true });
   }
 
@@ -87,7 +123,8 @@ export class Screen {
     if (moved) {
       this.blinkOn = true; // a cursor that moves shows at once, as the PC's does
     }
-    this.dirty = true;
+    this.keepBlinking();
+    this.repaint();
   }
 
   drawCell(index, code, attribute) {
@@ -106,27 +143,28 @@ export class Screen {
 
   blink() {
     this.blinkOn = !this.blinkOn;
-    if (!this.cursor.off) {
-      this.dirty = true;
-    }
+    this.repaint();
   }
 
-  // Device pixels per glyph pixel: the largest whole number that fits the
-  // room beside the page's other parts, so that every glyph pixel is the
-  // same square of device pixels. Only where not even one fits, the exact
-  // fit: still nearest-pixel, never smoothed. The canvas's own pixels are
-  // device pixels either way.
+  // Device pixels per glyph pixel: what fills the room the page gives the
+  // screen, its width and the window's height below the controls, at the
+  // browser's zoom. A whole number within a tenth of that is taken instead,
+  // so that every glyph pixel is the same square of device pixels; any
+  // other scale is drawn smoothed, so that no row or stroke of a glyph is
+  // dropped. The canvas's own pixels are device pixels either way.
   fit() {
     const ratio = window.devicePixelRatio || 1;
     const box = this.canvas.parentElement.getBoundingClientRect();
-    const room = Math.min((box.width * ratio) / width, (window.innerHeight * 0.8 * ratio) / height);
+    const below = Math.max(window.innerHeight - box.top - window.scrollY - bottomMargin, window.innerHeight / 2);
+    const room = Math.min((box.width * ratio) / width, (below * ratio) / height);
     const whole = Math.floor(room);
-    this.scale = whole >= 1 ? whole : room;
+    this.scale = whole >= 1 && whole >= room * crispShare ? whole : room;
+    this.smooth = this.scale !== whole;
     this.canvas.width = Math.round(width * this.scale);
     this.canvas.height = Math.round(height * this.scale);
     this.canvas.style.width = `${this.canvas.width / ratio}px`;
     this.canvas.style.height = `${this.canvas.height / ratio}px`;
-    this.dirty = true;
+    this.repaint();
   }
 
   watchPixelRatio() {
@@ -138,18 +176,19 @@ export class Screen {
   }
 
   frame(time) {
+    this.frameAsked = false;
     if (this.dirty) {
       this.dirty = false;
       this.paint();
       this.onPaint?.(time);
     }
-    requestAnimationFrame((t) => this.frame(t));
   }
 
   paint() {
     this.bitmapContext.putImageData(this.image, 0, 0);
     const c = this.context;
-    c.imageSmoothingEnabled = false;
+    c.imageSmoothingEnabled = this.smooth;
+    c.imageSmoothingQuality = 'high';
     c.drawImage(this.bitmap, 0, 0, this.canvas.width, this.canvas.height);
     const { row, column, start, end, off } = this.cursor;
     if (!off && this.blinkOn && start <= end) {

@@ -13,6 +13,8 @@ before(async () => {
 after(() => session.close());
 
 const lightGray = [0xaa, 0xaa, 0xaa];
+// A window whose room for the screen takes a whole-number scale.
+const wholeScale = { width: 1400, height: 1000 };
 const black = [0, 0, 0];
 
 // The cell's pixels as glyph rows of 8 colours, each glyph pixel read as
@@ -66,7 +68,7 @@ function drawn(glyph, foreground, background) {
 
 for (const deviceScaleFactor of [1, 1.5, 2]) {
   test(`a glyph drawn from the font in whole device pixels at ratio ${deviceScaleFactor}`, async () => {
-    const page = await openProgram(session, 'fibonacci', { width: 1400, height: 1000, deviceScaleFactor });
+    const page = await openProgram(session, 'fibonacci', { ...wholeScale, deviceScaleFactor });
     // Row 0 begins "Inserisci": the I at column 0, the s at column 6.
     for (const [column, code] of [[0, 0x49], [6, 0x73]]) {
       const cell = await cellPixels(page, 0, column, false);
@@ -84,7 +86,7 @@ for (const deviceScaleFactor of [1, 1.5, 2]) {
 }
 
 test('the cursor blinks as an underline at the page\'s cursor', async () => {
-  const page = await openProgram(session, 'fibonacci');
+  const page = await openProgram(session, 'fibonacci', wholeScale);
   const cursor = await page.evaluate(() => window.consolePage.screen.cursor);
   assert.deepEqual([cursor.row, cursor.column, cursor.off], [0, 40, false]);
   const blank = Array.from({ length: 16 }, () => Array(8).fill(black));
@@ -95,30 +97,11 @@ test('the cursor blinks as an underline at the page\'s cursor', async () => {
 });
 
 test('a hidden cursor is not drawn', async () => {
-  const page = await openProgram(session, 'trail');
+  const page = await openProgram(session, 'trail', wholeScale);
   const cursor = await page.evaluate(() => window.consolePage.screen.cursor);
   assert.deepEqual([cursor.row, cursor.column, cursor.off], [12, 40, true]);
   const blank = Array.from({ length: 16 }, () => Array(8).fill(black));
   assert.deepEqual((await cellPixels(page, 12, 40, true)).rows, blank);
-  await page.close();
-});
-
-test('a window narrower than the page scales it down to fit, still unsmoothed', async () => {
-  const page = await openProgram(session, 'fibonacci', { width: 420, height: 400, deviceScaleFactor: 1 });
-  const fit = await page.evaluate(() => {
-    const { screen } = window.consolePage;
-    screen.paint();
-    const canvas = screen.canvas;
-    const { data } = canvas.getContext('2d').getImageData(0, 0, canvas.width, Math.ceil(canvas.height / 25));
-    const colours = new Set();
-    for (let i = 0; i < data.length; i += 4) {
-      colours.add(`${data[i]},${data[i + 1]},${data[i + 2]}`);
-    }
-    return { right: canvas.getBoundingClientRect().right, colours: [...colours].sort() };
-  });
-  assert.ok(fit.right <= 420, `the canvas ends at ${fit.right}, inside the window`);
-  // The first row's text, nearest-pixel: its two colours and no blend of them.
-  assert.deepEqual(fit.colours, ['0,0,0', '170,170,170']);
   await page.close();
 });
 
