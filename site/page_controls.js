@@ -147,6 +147,7 @@ canvas.addEventListener('pointerdown', (event) => {
 // browser's menu there can paste; the screen keeps the keys meanwhile.
 canvas.addEventListener('mousedown', (event) => {
   if (event.button === 2) {
+    event.preventDefault(); // the screen would take the focus back
     touchKeys.classList.add('under-pointer');
     touchKeys.style.left = `${event.clientX - 8}px`;
     touchKeys.style.top = `${event.clientY - 8 + scrollY}px`;
@@ -190,17 +191,18 @@ document.getElementById('keys').addEventListener('click', (event) => {
 
 // The picker is browsed with the arrow keys; a program starts on Enter, on
 // Run, or when chosen with a pointer or from the opened list.
+// A key's change comes in the same task as the key.
 let browsing = false;
 picker.addEventListener('keydown', (event) => {
-  browsing = event.key.startsWith('Arrow') || ['Home', 'End', 'PageUp', 'PageDown'].includes(event.key) ||
-    event.key.length === 1 && event.key !== ' ';
   if (event.key === 'Enter') {
     event.preventDefault();
     choose(picker.value);
+    return;
   }
-});
-picker.addEventListener('pointerdown', () => {
-  browsing = false;
+  browsing = true;
+  setTimeout(() => {
+    browsing = false;
+  }, 0);
 });
 picker.addEventListener('change', () => {
   if (!browsing) {
