@@ -8,7 +8,7 @@ import puppeteer from 'puppeteer-core';
 import { serve } from '../../site/serve.mjs';
 
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
-const site = process.env.CONSOLE_SITE ?? join(root, 'build-web/site');
+export const site = process.env.CONSOLE_SITE ?? join(root, 'build-web/site');
 const scriptedPage = process.env.CONSOLE_SCRIPTED_PAGE ?? join(root, 'build-test/bin/scripted_page');
 const chromium = process.env.CONSOLE_CHROMIUM ?? '/usr/bin/chromium';
 

@@ -1,0 +1,107 @@
+// Nothing runs that need not: no frame asked while a program waits but the
+// cursor's blink, none once it has ended, nothing in a hidden tab (where
+// marquee pauses and goes on from where it was), one audio context however
+// many runs ring the bell.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import { ended, openProgram, startBrowser, strike, type } from './browser.mjs';
+
+let session;
+before(async () => {
+  session = await startBrowser();
+});
+after(() => session.close());
+
+// The frames the page asks the browser for over a second.
+function framesAsked(page) {
+  return page.evaluate(() => new Promise((done) => {
+    let asked = 0;
+    const ask = window.requestAnimationFrame;
+    window.requestAnimationFrame = (callback) => {
+      ++asked;
+      return ask(callback);
+    };
+    setTimeout(() => {
+      window.requestAnimationFrame = ask;
+      done(asked);
+    }, 1000);
+  }));
+}
+
+// The cursor's blink, on a timer at 267 ms, asks for at most 4 frames a
+// second; a frame loop would ask for one at every frame the display draws.
+const waits = [
+  { name: 'fibonacci waits with its cursor shown: only the blink\'s frames', program: 'fibonacci', most: 4, blinks: true },
+  { name: 'trail waits with its cursor hidden: no frame', program: 'trail', most: 0, blinks: false },
+];
+
+for (const { name, program, most, blinks } of waits) {
+  test(name, async () => {
+    const page = await openProgram(session, program);
+    const asked = await framesAsked(page);
+    assert.ok(asked <= most, `${asked} frames asked`);
+    assert.equal(await page.evaluate(() => window.consolePage.screen.blinker !== null), blinks);
+    await page.close();
+  });
+}
+
+test('the cursor stops when the program ends, shown, and no frame is asked', async () => {
+  const page = await openProgram(session, 'fibonacci');
+  await type(page, '9x');
+  await ended(page);
+  assert.equal(await framesAsked(page), 0);
+  assert.deepEqual(await page.evaluate(() => {
+    const { screen } = window.consolePage;
+    return { blinking: screen.blinker !== null, shown: screen.blinkOn && !screen.cursor.off };
+  }), { blinking: false, shown: true });
+  await page.close();
+});
+
+test('marquee in a hidden tab runs nothing, and goes on where it was when shown', async () => {
+  const page = await openProgram(session, 'marquee');
+  await strike(page, 'b');
+  await page.waitForFunction(() => window.consolePage.screen.rowTexts[12] !== '                                       $');
+  const where = () => page.evaluate(() => window.consolePage.screen.rowText(0));
+  const other = await session.browser.newPage();
+  await other.bringToFront();
+  await page.waitForFunction(() => document.hidden);
+  const hidden = await where();
+  await new Promise((done) => setTimeout(done, 300));
+  assert.equal(await where(), hidden, 'no step while hidden');
+  assert.equal(await page.evaluate(() => window.consolePage.screen.blinker), null);
+  await page.bringToFront();
+  await page.waitForFunction((hidden) => window.consolePage.screen.rowText(0) !== hidden, {}, hidden);
+  // One column on from where it stopped, or further: marquee runs leftwards,
+  // its column in the top left, from 79 again after column 1.
+  const column = (text) => Number(text.trim());
+  const gone = (column(hidden) - column(await where()) + 79) % 79;
+  assert.ok(gone >= 1 && gone < 40, `from column ${column(hidden)} on to ${column(await where())}`);
+  await strike(page, 'c', ['Control']);
+  assert.equal((await ended(page)).code, 130);
+  await other.close();
+  await page.close();
+});
+
+test('one audio context for the page, however many runs ring the bell; suspended between tones', async () => {
+  const page = await session.browser.newPage();
+  await page.evaluateOnNewDocument(() => {
+    window.audioContexts = 0;
+    const Made = window.AudioContext;
+    window.AudioContext = class extends Made {
+      constructor(...options) {
+        super(...options);
+        ++window.audioContexts;
+        window.lastAudioContext = this;
+      }
+    };
+  });
+  await page.goto(`${session.url}#fibonacci`);
+  for (let run = 0; run < 5; ++run) {
+    await page.waitForFunction(() => window.consolePage.state === 'waiting');
+    await page.evaluate(() => window.consolePage.run.bell());
+    await page.evaluate(() => window.consolePage.start('fibonacci'));
+  }
+  assert.equal(await page.evaluate(() => window.audioContexts), 1);
+  await page.waitForFunction(() => window.lastAudioContext.state === 'suspended');
+  await page.close();
+});
