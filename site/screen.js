@@ -55,6 +55,9 @@ export class Screen {
     this.framesPainted = 0;
     this.onPaint = null; // called with the frame's time after each paint
     this.frameAsked = false;
+    // Cells drawn since the last paint: a blink alone repaints from the
+    // bitmap as it is.
+    this.cellsDrawn = true;
     // The blink's timer runs only while a cursor is shown on a page in
     // view, and stops once the program has ended.
     this.blinker = null;
@@ -117,6 +120,7 @@ export class Screen {
         }
       }
       this.cells.set(cells.subarray(first, end), first);
+      this.cellsDrawn = true;
     }
     const moved = cursor.row !== this.cursor.row || cursor.column !== this.cursor.column;
     this.cursor = cursor;
@@ -177,6 +181,9 @@ export class Screen {
 
   frame(time) {
     this.frameAsked = false;
+    // Cells drawn since the last paint: a blink alone repaints from the
+    // bitmap as it is.
+    this.cellsDrawn = true;
     if (this.dirty) {
       this.dirty = false;
       this.paint();
@@ -185,7 +192,11 @@ export class Screen {
   }
 
   paint() {
-    this.bitmapContext.putImageData(this.image, 0, 0);
+    if (this.cellsDrawn) {
+      this.cellsDrawn = false;
+      this.bitmapContext.putImageData(this.image, 0, 0);
+      this.updateText();
+    }
     const c = this.context;
     c.imageSmoothingEnabled = this.smooth;
     c.imageSmoothingQuality = 'high';
@@ -205,7 +216,6 @@ export class Screen {
       c.fillRect(left, y0, right - left, y1 - y0);
     }
     ++this.framesPainted;
-    this.updateText();
   }
 
   // The rows as text, trailing blanks dropped; only changed rows are

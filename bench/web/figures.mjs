@@ -1,8 +1,10 @@
 // The browser edition's figures, in headless Chromium on this machine:
-//   node figures.mjs BENCH_SITE [--tsv]   (the site with marquee_steps beside it)
+//   node figures.mjs BENCH_SITE [--tsv]   (the site with marquee_steps and bell_run beside it)
 // the site's size; load to the first prompt painted; key-down to the echoed
 // glyph painted; marquee's step rate in the page and the frames painted a
-// second, against the display's own rate; Ctrl-C to the end of its run.
+// second, against the display's own rate; Ctrl-C to the end of its run; the
+// renderer's CPU while a program waits, while marquee runs in a hidden tab
+// and after 100 runs that ring the bell, each against an empty page.
 // --tsv prints them as records (bench/record.hpp), one for each sample.
 import { readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -17,6 +19,8 @@ if (!directory || (format !== undefined && format !== '--tsv') || rest.length > 
 const loads = 7;
 const marqueeSeconds = 3;
 const breaks = 7;
+const cpuSeconds = 3;
+const bellRuns = 100;
 
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 const kib = (bytes) => `${(bytes / 1024).toFixed(1)} KiB`;
@@ -27,7 +31,7 @@ function siteSize() {
   let gzipped = 0;
   let program = 0;
   for (const name of readdirSync(directory)) {
-    if (name.startsWith('marquee_steps')) {
+    if (name.startsWith('marquee_steps') || name.startsWith('bell_run')) {
       continue;
     }
     const bytes = readFileSync(join(directory, name));
@@ -152,18 +156,77 @@ async function breakDelay(session) {
   return delays;
 }
 
-function printReport({ size, loads, keys, run, breaks }) {
+// The renderers' CPU time, in seconds, as the browser counts it.
+async function rendererSeconds(browserSession) {
+  const { processInfo } = await browserSession.send('SystemInfo.getProcessInfo');
+  return processInfo.filter(({ type }) => type === 'renderer').reduce((sum, { cpuTime }) => sum + cpuTime, 0);
+}
+
+// The renderers' CPU over a few seconds, as a percentage of one core.
+async function rendererShare(browserSession) {
+  const before = await rendererSeconds(browserSession);
+  const start = performance.now();
+  await new Promise((done) => setTimeout(done, cpuSeconds * 1000));
+  const spent = (await rendererSeconds(browserSession)) - before;
+  return (100 * spent * 1000) / (performance.now() - start);
+}
+
+// Each case set up on its own, then the renderers' share, and the same
+// with an empty page in its place.
+async function idleCpu(session) {
+  const browserSession = await session.browser.target().createCDPSession();
+  const measure = async (setUp) => {
+    const pages = await setUp();
+    await new Promise((done) => setTimeout(done, 500)); // past the start's work
+    const share = await rendererShare(browserSession);
+    for (const page of pages) {
+      await page.close();
+    }
+    return share;
+  };
+  const empty = () => measure(async () => [await session.browser.newPage()]);
+  const cases = {
+    waiting: async () => [await openProgram(session, 'fibonacci')],
+    hidden: async () => {
+      const page = await openProgram(session, 'marquee');
+      await strike(page, 'b');
+      const front = await session.browser.newPage();
+      await front.bringToFront();
+      return [page, front];
+    },
+    bells: async () => {
+      const page = await openProgram(session, 'fibonacci');
+      for (let i = 0; i < bellRuns; ++i) {
+        await page.evaluate(() => window.consolePage.start('bell_run'));
+        await page.waitForFunction(() => window.consolePage.state === 'ended');
+      }
+      return [page];
+    },
+  };
+  const shares = {};
+  for (const [name, setUp] of Object.entries(cases)) {
+    shares[name] = { page: await measure(setUp), empty: await empty() };
+  }
+  await browserSession.detach();
+  return shares;
+}
+
+function printReport({ size, loads, keys, run, breaks, cpu }) {
   const worst = (values) => Math.max(...values);
   console.log(`site: ${kib(size.raw)} (${kib(size.gzipped)} gzipped); one program (trail.js + trail.wasm): ${kib(size.program)}`);
   console.log(`load to the first prompt painted (median of ${loads.length}): ${ms(median(loads))}`);
   console.log(`key-down to the echoed glyph painted (median of ${keys.length}): ${ms(median(keys))}, worst ${ms(worst(keys))}`);
   console.log(`marquee in the page: ${Math.round(run.steps)} steps/s; ${run.frames.toFixed(1)} frames/s painted, the display's rate ${run.display}/s`);
   console.log(`marquee: Ctrl-C key-down to the run's end shown (median of ${breaks.length}): ${ms(median(breaks))}, worst ${ms(worst(breaks))}`);
+  const share = ({ page, empty }) => `${page.toFixed(1)}% of a core, an empty page ${empty.toFixed(1)}%`;
+  console.log(`the renderer's CPU while a program waits for a key: ${share(cpu.waiting)}`);
+  console.log(`the renderer's CPU while marquee runs in a hidden tab: ${share(cpu.hidden)}`);
+  console.log(`the renderer's CPU after ${bellRuns} runs that ring the bell: ${share(cpu.bells)}`);
 }
 
 // Fields as bench/record.hpp writes them: figure, unit, value, baseline,
 // what the baseline is, goal.
-function printRecords({ size, loads, keys, run, breaks }) {
+function printRecords({ size, loads, keys, run, breaks, cpu }) {
   const record = (figure, unit, value, baseline = '', baselineIs = '') =>
     console.log([figure, unit, value, baseline, baselineIs, ''].join('\t'));
   record('the site', 'KiB', size.raw / 1024);
@@ -174,6 +237,10 @@ function printRecords({ size, loads, keys, run, breaks }) {
   record("marquee's steps in the page", 'M steps/s', run.steps / 1e6);
   record("marquee's frames painted", 'frames/s', run.frames, run.display, "the display's rate");
   breaks.forEach((value) => record("Ctrl-C typed to marquee's end shown", 'ms', value));
+  const share = (figure, { page, empty }) => record(figure, '% of a core', page, empty, 'an empty page');
+  share("the renderer's CPU while a program waits for a key", cpu.waiting);
+  share("the renderer's CPU while marquee runs in a hidden tab", cpu.hidden);
+  share(`the renderer's CPU after ${bellRuns} runs that ring the bell`, cpu.bells);
 }
 
 const session = await startBrowser(directory);
@@ -184,6 +251,7 @@ try {
     keys: await keyToGlyph(session),
     run: await marquee(session),
     breaks: await breakDelay(session),
+    cpu: await idleCpu(session),
   };
   (format === '--tsv' ? printRecords : printReport)(figures);
 } finally {

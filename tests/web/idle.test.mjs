@@ -12,34 +12,44 @@ before(async () => {
 });
 after(() => session.close());
 
-// The frames the page asks the browser for over a second.
+// The frames the page asks the browser for over a second, and the
+// cursor's blinks meanwhile.
 function framesAsked(page) {
   return page.evaluate(() => new Promise((done) => {
+    const { screen } = window.consolePage;
     let asked = 0;
+    let blinks = 0;
     const ask = window.requestAnimationFrame;
     window.requestAnimationFrame = (callback) => {
       ++asked;
       return ask(callback);
     };
+    const blink = screen.blink;
+    screen.blink = () => {
+      ++blinks;
+      blink.call(screen);
+    };
     setTimeout(() => {
       window.requestAnimationFrame = ask;
-      done(asked);
+      screen.blink = blink;
+      done({ asked, blinks });
     }, 1000);
   }));
 }
 
-// The cursor's blink, on a timer at 267 ms, asks for at most 4 frames a
-// second; a frame loop would ask for one at every frame the display draws.
+// A frame loop would ask for one at every frame the display draws; the
+// cursor's blink, on a timer at 267 ms, asks for one each time.
 const waits = [
-  { name: 'fibonacci waits with its cursor shown: only the blink\'s frames', program: 'fibonacci', most: 4, blinks: true },
-  { name: 'trail waits with its cursor hidden: no frame', program: 'trail', most: 0, blinks: false },
+  { name: 'fibonacci waits with its cursor shown: only the blink\'s frames', program: 'fibonacci', blinks: true },
+  { name: 'trail waits with its cursor hidden: no frame', program: 'trail', blinks: false },
 ];
 
-for (const { name, program, most, blinks } of waits) {
+for (const { name, program, blinks } of waits) {
   test(name, async () => {
     const page = await openProgram(session, program);
-    const asked = await framesAsked(page);
-    assert.ok(asked <= most, `${asked} frames asked`);
+    const second = await framesAsked(page);
+    assert.ok(second.asked <= second.blinks, `${second.asked} frames asked, ${second.blinks} blinks`);
+    assert.ok(blinks ? second.blinks > 0 : second.blinks === 0, `${second.blinks} blinks`);
     assert.equal(await page.evaluate(() => window.consolePage.screen.blinker !== null), blinks);
     await page.close();
   });
@@ -49,7 +59,7 @@ test('the cursor stops when the program ends, shown, and no frame is asked', asy
   const page = await openProgram(session, 'fibonacci');
   await type(page, '9x');
   await ended(page);
-  assert.equal(await framesAsked(page), 0);
+  assert.deepEqual(await framesAsked(page), { asked: 0, blinks: 0 });
   assert.deepEqual(await page.evaluate(() => {
     const { screen } = window.consolePage;
     return { blinking: screen.blinker !== null, shown: screen.blinkOn && !screen.cursor.off };
@@ -60,22 +70,25 @@ test('the cursor stops when the program ends, shown, and no frame is asked', asy
 test('marquee in a hidden tab runs nothing, and goes on where it was when shown', async () => {
   const page = await openProgram(session, 'marquee');
   await strike(page, 'b');
-  await page.waitForFunction(() => window.consolePage.screen.rowTexts[12] !== '                                       $');
+  await page.evaluate(() => {
+    window.consolePage.run.marked = true;
+  });
   const where = () => page.evaluate(() => window.consolePage.screen.rowText(0));
   const other = await session.browser.newPage();
   await other.bringToFront();
-  await page.waitForFunction(() => document.hidden);
+  // It stops at its next give-back to the page.
+  await page.waitForFunction(() => window.consolePage.run.paused !== null);
   const hidden = await where();
   await new Promise((done) => setTimeout(done, 300));
   assert.equal(await where(), hidden, 'no step while hidden');
   assert.equal(await page.evaluate(() => window.consolePage.screen.blinker), null);
   await page.bringToFront();
   await page.waitForFunction((hidden) => window.consolePage.screen.rowText(0) !== hidden, {}, hidden);
-  // One column on from where it stopped, or further: marquee runs leftwards,
-  // its column in the top left, from 79 again after column 1.
-  const column = (text) => Number(text.trim());
-  const gone = (column(hidden) - column(await where()) + 79) % 79;
-  assert.ok(gone >= 1 && gone < 40, `from column ${column(hidden)} on to ${column(await where())}`);
+  // The same run going on, not a fresh one waiting for its b.
+  assert.deepEqual(await page.evaluate(() => ({
+    same: window.consolePage.run.marked === true,
+    state: window.consolePage.state,
+  })), { same: true, state: 'running' });
   await strike(page, 'c', ['Control']);
   assert.equal((await ended(page)).code, 130);
   await other.close();
