@@ -16,12 +16,13 @@ fail() {
     failures=$((failures + 1))
 }
 
-expected=$(printf 'Inserisci un numero compreso tra 3 e 9: 8\r\nR = 21\n\rpress any key...x' | od -c)
-# ./run fibonacci with the keys 8x on a pipe gives the example's bytes and 0,
+examples=$source_dir/tests/examples
+expected=$(od -c <"$examples/fibonacci.out")
+# ./run fibonacci with the example's keys on a pipe gives its bytes and 0,
 # and builds first exactly when built is "yes".
 check_run() {
     local what=$1 built=$2 rc=0
-    printf 8x | "$tree/run" fibonacci >"$work/out" 2>"$work/err" || rc=$?
+    printf '%s' "$(<"$examples/fibonacci.keys")" | "$tree/run" fibonacci >"$work/out" 2>"$work/err" || rc=$?
     if [[ $rc != 0 || $(od -c <"$work/out") != "$expected" ]]; then
         fail "$what: ./run fibonacci gave $rc"
         cat "$work/err" >&2
