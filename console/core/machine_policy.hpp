@@ -5,10 +5,7 @@
 //
 // A machine gives its I/O as Io, the roles of machine_io.hpp, and, where
 // it records a run, void written(std::uint8_t): each byte the program
-// writes to standard output, before the console acts on it; where exit()
-// may end the process by a signal instead, int ending_signal(): that
-// signal, else 0; where a frame may fail, int display_failure(): the errno
-// of one that did, else 0.
+// writes to standard output, before the console acts on it.
 #pragma once
 
 #include <cstdint>
@@ -181,11 +178,7 @@ class MachinePolicy final : public Machine {
             code = output_failed_code;
         }
         // The trace ends last, with the end the process really has.
-        int signal = 0;
-        if constexpr (requires { io_.ending_signal(); }) {
-            signal = io_.ending_signal();
-        }
-        end_trace(code, signal);
+        end_trace(code, io_.ending_signal());
         io_.exit(code, message_);
     }
 
@@ -236,11 +229,9 @@ class MachinePolicy final : public Machine {
             set_screen_call_due(false);
             // A page that cannot be written is a failed write; the end
             // writes it no more.
-            if constexpr (requires { io_.display_failure(); }) {
-                if (const int error = io_.display_failure(); error != 0) {
-                    page_shown_ = false;
-                    fail_output(error);
-                }
+            if (const int error = io_.display_failure(); error != 0) {
+                page_shown_ = false;
+                fail_output(error);
             }
         }
         now_ms_ = io_.now_ms();

@@ -3,7 +3,6 @@
 #include "control_codes.hpp"
 
 #include <algorithm>
-#include <functional>
 
 namespace console::platform {
 
@@ -11,7 +10,7 @@ using namespace control;
 
 int Page::last_used_row() const noexcept {
     for (int row = page_rows - 1; row >= 0; --row) {
-        if (!std::all_of(rows_[row].begin(), rows_[row].end(), std::mem_fn(&Cell::is_blank))) {
+        if (!row_blank(static_cast<std::uint8_t>(row))) {
             return std::max<int>(row, std::min<int>(cursor_row_, page_rows - 1));
         }
     }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 
 namespace console::platform {
 
@@ -56,9 +57,7 @@ class Page {
 
     // No character but blanks in the row, whatever the attributes.
     [[nodiscard]] bool row_blank(std::uint8_t row) const {
-        // std::all_of: the web build's standard library has no ranges algorithms.
-        return std::all_of(rows_[row].begin(), rows_[row].end(),
-                           [](const Cell& cell) { return cell.character == blank; });
+        return std::all_of(rows_[row].begin(), rows_[row].end(), std::mem_fn(&Cell::is_blank));
     }
 
     [[nodiscard]] CursorShape cursor_shape() const { return shape_; }

@@ -58,7 +58,9 @@ constexpr int alt_bit = 4;
 class WebIo : public WholeKeys,
               public KeysNotReturned,
               public NoByteOutput,
-              public NothingToHandBack {
+              public NothingToHandBack,
+              public DisplayNeverFails,
+              public EndsByItsCode {
   public:
     // ---- keyboard: the page's key events, which the page holds in order ----
     [[nodiscard]] bool has_key() const { return keys_.has_key(); }

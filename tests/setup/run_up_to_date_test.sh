@@ -3,29 +3,13 @@
 # with no build step; any change it depends on builds it again first.
 # Usage: run_up_to_date_test.sh SOURCE_DIR
 set -euo pipefail
-source_dir=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-tree=$work/tree
-mkdir "$tree"
-tar -C "$source_dir" --exclude='./build*' --exclude=./.git -cf - . | tar -C "$tree" -xf -
+source "$(dirname "${BASH_SOURCE[0]}")/tree_copy.sh" "$1"
 
-failures=0
-fail() {
-    echo "FAILED: $*" >&2
-    failures=$((failures + 1))
-}
-
-expected=$(printf 'Inserisci un numero compreso tra 3 e 9: 8\r\nR = 21\n\rpress any key...x' | od -c)
-# ./run fibonacci with the keys 8x on a pipe gives the example's bytes and 0,
-# and builds first exactly when built is "yes".
+# ./run fibonacci runs the example, and builds first exactly when built is
+# "yes".
 check_run() {
-    local what=$1 built=$2 rc=0
-    printf 8x | "$tree/run" fibonacci >"$work/out" 2>"$work/err" || rc=$?
-    if [[ $rc != 0 || $(od -c <"$work/out") != "$expected" ]]; then
-        fail "$what: ./run fibonacci gave $rc"
-        cat "$work/err" >&2
-    fi
+    local what=$1 built=$2
+    check_fibonacci_runs "$what"
     local said=no
     grep -q 'building fibonacci' "$work/err" && said=yes
     [[ $said == "$built" ]] || fail "$what: built: $said, expected $built: $(cat "$work/err")"
@@ -50,5 +34,4 @@ for change in "${changes[@]}"; do
     check_run "up to date after $change" no
 done
 
-((failures == 0)) || exit 1
-echo "passed"
+finish
