@@ -48,7 +48,7 @@ function start(name) {
     },
   });
   page.run = run;
-  run.start();
+  run.start().catch(() => run.fail(run.couldNotStart()));
   canvas.focus();
 }
 

@@ -55,9 +55,15 @@ export class Screen {
     this.framesPainted = 0;
     this.onPaint = null; // called with the frame's time after each paint
     this.frameAsked = false;
-    // Cells drawn since the last paint: a blink alone repaints from the
+    // Cells drawn since the last paint; and whether more than the cursor's
+    // cell is to be painted: a blink alone repaints that cell, from the
     // bitmap as it is.
     this.cellsDrawn = true;
+    this.whole = true;
+    // The screen as last painted whole, without the cursor, for the blink's
+    // cell: made again only when the blink first needs it.
+    this.scaled = null;
+    this.scaledStale = true;
     // The blink's timer runs only while a cursor is shown on a page in
     // view, and stops once the program has ended.
     this.blinker = null;
@@ -128,6 +134,7 @@ export class Screen {
       this.blinkOn = true; // a cursor that moves shows at once, as the PC's does
     }
     this.keepBlinking();
+    this.whole = true;
     this.repaint();
   }
 
@@ -168,6 +175,8 @@ export class Screen {
     this.canvas.height = Math.round(height * this.scale);
     this.canvas.style.width = `${this.canvas.width / ratio}px`;
     this.canvas.style.height = `${this.canvas.height / ratio}px`;
+    this.scaled = new OffscreenCanvas(this.canvas.width, this.canvas.height);
+    this.whole = true;
     this.repaint();
   }
 
@@ -181,9 +190,6 @@ export class Screen {
 
   frame(time) {
     this.frameAsked = false;
-    // Cells drawn since the last paint: a blink alone repaints from the
-    // bitmap as it is.
-    this.cellsDrawn = true;
     if (this.dirty) {
       this.dirty = false;
       this.paint();
@@ -198,12 +204,32 @@ export class Screen {
       this.updateText();
     }
     const c = this.context;
-    c.imageSmoothingEnabled = this.smooth;
-    c.imageSmoothingQuality = 'high';
-    c.drawImage(this.bitmap, 0, 0, this.canvas.width, this.canvas.height);
+    const s = this.scale;
     const { row, column, start, end, off } = this.cursor;
+    if (this.whole) {
+      c.imageSmoothingEnabled = this.smooth;
+      c.imageSmoothingQuality = 'high';
+      c.drawImage(this.bitmap, 0, 0, this.canvas.width, this.canvas.height);
+      this.scaledStale = true;
+    } else {
+      // A blink: the cursor's cell copied back, one to one, from the screen
+      // scaled once, not scaled again at every blink.
+      if (this.scaledStale) {
+        const sc = this.scaled.getContext('2d');
+        sc.imageSmoothingEnabled = this.smooth;
+        sc.imageSmoothingQuality = 'high';
+        sc.drawImage(this.bitmap, 0, 0, this.canvas.width, this.canvas.height);
+        this.scaledStale = false;
+      }
+      const left = Math.floor(column * cellWidth * s);
+      const top = Math.floor(row * cellHeight * s);
+      const w = Math.ceil((column + 1) * cellWidth * s) - left;
+      const h = Math.ceil((row + 1) * cellHeight * s) - top;
+      c.imageSmoothingEnabled = false;
+      c.drawImage(this.scaled, left, top, w, h, left, top, w, h);
+    }
+    this.whole = false;
     if (!off && this.blinkOn && start <= end) {
-      const s = this.scale;
       const attribute = this.cells[(row * columns + column) * 2 + 1];
       const top = start * shapeScale;
       const bottom = Math.min(end * shapeScale + shapeScale - 1, cellHeight - 1);

@@ -158,10 +158,23 @@ async function breakDelay(session) {
   return delays;
 }
 
-// The renderers' CPU time, in seconds, as the browser counts it.
+// The renderers' CPU time, in seconds: their processes as the browser names
+// them, each thread's time on a core as Linux counts it in nanoseconds (the
+// browser's own count is in hundredths, too coarse for an empty page).
 async function rendererSeconds(browserSession) {
   const { processInfo } = await browserSession.send('SystemInfo.getProcessInfo');
-  return processInfo.filter(({ type }) => type === 'renderer').reduce((sum, { cpuTime }) => sum + cpuTime, 0);
+  let nanoseconds = 0;
+  for (const { id } of processInfo.filter(({ type }) => type === 'renderer')) {
+    const tasks = `/proc/${id}/task`;
+    for (const task of readdirSync(tasks)) {
+      try {
+        nanoseconds += Number(readFileSync(join(tasks, task, 'schedstat'), 'utf8').split(' ')[0]);
+      } catch {
+        // a thread that ended since the listing
+      }
+    }
+  }
+  return nanoseconds / 1e9;
 }
 
 // The renderers' CPU over a few seconds, as a percentage of one core.
