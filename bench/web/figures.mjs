@@ -192,7 +192,8 @@ async function idleCpu(session) {
   const browserSession = await session.browser.target().createCDPSession();
   const measure = async (setUp) => {
     const pages = await setUp();
-    await new Promise((done) => setTimeout(done, 500)); // past the start's work
+    // Past the start's work, and what the pages closed before leave to do.
+    await new Promise((done) => setTimeout(done, 1000));
     const share = await rendererShare(browserSession);
     for (const page of pages) {
       await page.close();
@@ -220,7 +221,8 @@ async function idleCpu(session) {
   };
   const shares = {};
   for (const [name, setUp] of Object.entries(cases)) {
-    shares[name] = { page: await measure(setUp), empty: await empty() };
+    const baseline = await empty();
+    shares[name] = { page: await measure(setUp), empty: baseline };
   }
   await browserSession.detach();
   return shares;
