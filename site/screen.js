@@ -61,9 +61,12 @@ export class Screen {
     this.cellsDrawn = true;
     this.whole = true;
     // The screen as last painted whole, without the cursor, for the blink's
-    // cell: made again only when the blink first needs it.
+    // cell: made again only once a blink meets no frame since the blink
+    // before it, so that output that runs with a blinking cursor is not
+    // scaled twice.
     this.scaled = null;
     this.scaledStale = true;
+    this.blinksSinceFrame = 0;
     // The blink's timer runs only while a cursor is shown on a page in
     // view, and stops once the program has ended.
     this.blinker = null;
@@ -135,6 +138,7 @@ export class Screen {
     }
     this.keepBlinking();
     this.whole = true;
+    this.blinksSinceFrame = 0;
     this.repaint();
   }
 
@@ -154,6 +158,7 @@ export class Screen {
 
   blink() {
     this.blinkOn = !this.blinkOn;
+    this.whole ||= ++this.blinksSinceFrame < 2;
     this.repaint();
   }
 
