@@ -8,6 +8,7 @@
 // writes to standard output, before the console acts on it.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -61,6 +62,10 @@ class MachinePolicy final : public Machine {
         if (const auto terminal = io_.line_terminal()) {
             console_ = Console::line;
             line_terminal_ = *terminal;
+            // The page's cursor where the terminal's is, as the PC's page
+            // would have it: TAB stops and the wrap count from there.
+            page_.set_cursor(0, static_cast<std::uint8_t>(std::min<std::uint16_t>(
+                                    terminal->start_column, page_columns - 1)));
         }
         if (io_.page_from_start()) {
             on_screen_operation();
@@ -151,9 +156,14 @@ class MachinePolicy final : public Machine {
         int error = 0;
         if (console_ == Console::line) {
             // The shell's prompt on a line of its own, also where a CR left
-            // the cursor at the start of a line that holds text; not through
-            // put_output(), which may end the program, as it is ending.
-            if (page_.cursor_column() != 0 || !page_.row_blank(page_.cursor_row())) {
+            // the cursor at the start of a line that holds text, the page's
+            // or what stood before the program on its first line (row 0:
+            // line mode only goes down); not through put_output(), which may
+            // end the program, as it is ending.
+            const bool line_holds_text =
+                !page_.row_blank(page_.cursor_row()) ||
+                (page_.cursor_row() == 0 && line_terminal_.start_column != 0);
+            if (page_.cursor_column() != 0 || line_holds_text) {
                 for (const std::uint8_t c : {control::carriage_return, control::line_feed}) {
                     if (!io_.output_full()) {
                         io_.append_output(c);
