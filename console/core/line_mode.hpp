@@ -13,9 +13,6 @@ namespace console::platform {
 struct LineTerminal {
     bool utf8 = true;             // glyphs in UTF-8, else ASCII and '?'
     bool newline_returns = false; // the terminal turns LF into CR LF itself (ONLCR)
-    // The column the terminal's cursor stands in as the program starts,
-    // where an earlier program or the shell left it mid-line.
-    std::uint16_t start_column = 0;
 };
 
 // The terminal's bytes for one character written at column (the page's

@@ -59,13 +59,12 @@ class WindowsIo : public EitherKeyboard<ConsoleKeyboard, StreamKeyboard>, public
         if (!modes_.output_takes_sequences()) {
             return std::nullopt;
         }
-        return LineTerminal{
-            .utf8 = true, .newline_returns = false, .start_column = cursor_column()};
+        return LineTerminal{.utf8 = true, .newline_returns = false};
     }
 
     // The column of the console's cursor in its window, where the shell or
     // an earlier program left it.
-    [[nodiscard]] std::uint16_t cursor_column() const {
+    [[nodiscard]] std::uint16_t line_start_column() const {
         CONSOLE_SCREEN_BUFFER_INFO info{};
         if (!GetConsoleScreenBufferInfo(output_handle_, &info)) {
             return 0;

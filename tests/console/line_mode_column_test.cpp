@@ -23,9 +23,15 @@ struct Ended {};
 // A terminal in line mode: every byte for it recorded, no key ever typed.
 struct LineModeIo : WholeKeys, KeysNotReturned, NothingToHandBack {
     LineTerminal terminal;
+    std::uint16_t start_column = 0;
+    int times_asked = 0;
     std::string sent;
 
     [[nodiscard]] std::optional<LineTerminal> line_terminal() const { return terminal; }
+    std::uint16_t line_start_column() {
+        ++times_asked;
+        return start_column;
+    }
     [[nodiscard]] static bool output_full() { return false; }
     [[nodiscard]] static bool output_empty() { return true; }
     void append_output(std::uint8_t c) { sent.push_back(static_cast<char>(c)); }
@@ -79,8 +85,8 @@ class LineModeFromTheTerminalsColumn : public testing::TestWithParam<Case> {};
 TEST_P(LineModeFromTheTerminalsColumn, CountsTabStopsTheWrapAndTheEndFromIt) {
     const Case& c = GetParam();
     LineModeIo io;
-    io.terminal = {
-        .utf8 = false, .newline_returns = c.newline_returns, .start_column = c.start_column};
+    io.terminal = {.utf8 = false, .newline_returns = c.newline_returns};
+    io.start_column = c.start_column;
     MachinePolicy<LineModeIo> machine("program", io);
     install(&machine);
     text_to_write = c.written;
@@ -92,6 +98,8 @@ TEST_P(LineModeFromTheTerminalsColumn, CountsTabStopsTheWrapAndTheEndFromIt) {
     install(nullptr);
     EXPECT_EQ(io.sent, c.sent);
     EXPECT_EQ(machine.shown_page().cursor_column(), c.column_at_end);
+    // Once, at the first character: a program that writes none never waits for it.
+    EXPECT_EQ(io.times_asked, c.written.empty() ? 0 : 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -105,11 +113,11 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"backspace_over_the_text_left", 3, false, "\b", "\b\r\n", 2},
                     // The line holds the text left on it: the shell's prompt goes below.
                     Case{"carriage_return_over_the_text_left", 5, false, "\r", "\r\r\n", 0},
-                    Case{"nothing_written", 5, false, "", "\r\n", 5},
+                    // Never asked: the end as it was.
+                    Case{"nothing_written", 5, false, "", "", 0},
                     Case{"line_break_leaves_the_text_behind", 5, false, "a\r\n\r", "a\r\n\r", 0},
                     // As before when the line was empty.
-                    Case{"carriage_return_from_column_0", 0, false, "\r", "\r", 0},
-                    Case{"nothing_written_from_column_0", 0, false, "", "", 0}),
+                    Case{"carriage_return_from_column_0", 0, false, "\r", "\r", 0}),
     [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
 
 } // namespace

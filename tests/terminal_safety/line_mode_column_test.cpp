@@ -159,5 +159,13 @@ INSTANTIATE_TEST_SUITE_P(
              })),
     [](const ::testing::TestParamInfo<NoQuery>& info) { return info.param.name; });
 
+// trail's first operation is on the screen: line mode never begins.
+TEST(LineModeColumnNotAsked, WhenTheFirstOperationIsOnTheScreen) {
+    e2e::TerminalSession session(started(trail_path));
+    ASSERT_NO_FATAL_FAILURE(play_trail_ended_at_once(session));
+    EXPECT_EQ(session.received().find(position_query), std::string::npos)
+        << escaped(session.received());
+}
+
 } // namespace
 } // namespace terminal_safety
