@@ -21,7 +21,11 @@ namespace {
 struct Ended {};
 
 // A terminal in line mode: every byte for it recorded, no key ever typed.
-struct LineModeIo : WholeKeys, KeysNotReturned, NothingToHandBack {
+struct LineModeIo : WholeKeys,
+                    KeysNotReturned,
+                    NothingToHandBack,
+                    DisplayNeverFails,
+                    EndsByItsCode {
     LineTerminal terminal;
     std::uint16_t start_column = 0;
     int times_asked = 0;
