@@ -65,6 +65,17 @@ class WindowsIo : public EitherKeyboard<ConsoleKeyboard, StreamKeyboard>,
         return LineTerminal{.utf8 = true, .newline_returns = false};
     }
 
+    // The column of the console's cursor in its window, where the shell or
+    // an earlier program left it.
+    [[nodiscard]] std::uint16_t line_start_column() const {
+        CONSOLE_SCREEN_BUFFER_INFO info{};
+        if (!GetConsoleScreenBufferInfo(output_handle_, &info)) {
+            return 0;
+        }
+        return static_cast<std::uint16_t>(
+            std::max(0, info.dwCursorPosition.X - info.srWindow.Left));
+    }
+
     // Line mode's text goes into the console's flow first.
     [[nodiscard]] static bool page_from_start() { return false; }
 

@@ -85,6 +85,37 @@ TEST_F(OnTheConsole, FibonacciWritesItsLinesIntoTheConsolesFlow) {
     }
 }
 
+// cmd leaves "abc" on the line with no line break: average's TAB stops
+// count from the console's column, as on the PC.
+TEST_F(OnTheConsole, AveragesTabStopsCountFromTextLeftOnTheLine) {
+    e2e::TerminalSession session(
+        under_wine_on_terminal({"cmd", "/c", "<nul set /p =abc& " + windows_path(AVERAGE_PATH)}));
+    const std::string prompt = "abcInserisci un numero [40-99]: ";
+    ASSERT_TRUE(session.wait_for_text(prompt.substr(0, prompt.size() - 1), start_limit) &&
+                taking_keys(session))
+        << session.screen_text();
+    // Each digit once the one before is echoed: keys typed ahead are flushed.
+    session.type("7");
+    ASSERT_TRUE(session.wait_for_row(0, prompt + "7")) << session.screen_text();
+    session.type("5");
+    ASSERT_TRUE(session.wait_for_row(0, prompt + "75      4Bh     113o    01001011"))
+        << session.screen_text();
+    // The other nine from column 0, as ever.
+    const std::string next = "Inserisci un numero [40-99]: ";
+    for (int row = 1; row <= 9; ++row) {
+        ASSERT_TRUE(session.wait_for_row(row, next.substr(0, next.size() - 1)))
+            << session.screen_text();
+        session.type("4");
+        ASSERT_TRUE(session.wait_for_row(row, next + "4")) << session.screen_text();
+        session.type("0");
+        ASSERT_TRUE(session.wait_for_row(row, next + "40 28h     050o    00101000"))
+            << session.screen_text();
+    }
+    ASSERT_TRUE(session.wait_for_text("Press key to exit...")) << session.screen_text();
+    session.type("x");
+    ASSERT_NO_FATAL_FAILURE(e2e::expect_exit_code(session, 0, 10s));
+}
+
 // Enter as the closing key: its CR takes the cursor back to the start of
 // the closing line, and the prompt after the program still gets a line of
 // its own below it.
