@@ -252,4 +252,29 @@ TEST_F(OnTheConsole, MarqueeRunsUntilCtrlCThenEndsWith130) {
     EXPECT_TRUE(session.cursor_visible());
 }
 
+// CONSOLE_TRACE naming the console, by any of its names, is refused: the
+// program runs untraced, its text alone on the screen.
+class ConsoleAsTrace : public OnTheConsole, public testing::WithParamInterface<const char*> {};
+
+TEST_P(ConsoleAsTrace, IsRefused) {
+    const std::string name = GetParam();
+    e2e::SessionOptions options = under_wine_on_terminal({FIBONACCI_PATH});
+    options.env = {"CONSOLE_TRACE=" + name};
+    e2e::TerminalSession session(options);
+    ASSERT_TRUE(at_the_prompt(session)) << session.screen_text();
+    EXPECT_EQ(session.row_text(0), "fibonacci: no trace: cannot write to " + name +
+                                       ": it is the console the program uses");
+    session.type("8x");
+    ASSERT_NO_FATAL_FAILURE(e2e::expect_exit_code(session, 0, 10s));
+    EXPECT_EQ(row_of(session, "#"), -1) << session.screen_text();
+    EXPECT_EQ(session.row_text(1), "Inserisci un numero compreso tra 3 e 9: 8")
+        << session.screen_text();
+}
+
+INSTANTIATE_TEST_SUITE_P(ByEachName, ConsoleAsTrace,
+                         testing::Values("CON", "CONOUT$", "\\\\.\\CON", "C:\\CON", "con"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::to_string(info.index);
+                         });
+
 } // namespace
