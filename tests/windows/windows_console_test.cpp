@@ -252,6 +252,19 @@ TEST_F(OnTheConsole, MarqueeRunsUntilCtrlCThenEndsWith130) {
     EXPECT_TRUE(session.cursor_visible());
 }
 
+// An argument is echoed on the console as the characters it holds.
+TEST_F(OnTheConsole, AnArgumentIsEchoedAsItsCharacters) {
+    for (const std::string argument : {"caffè", "привет"}) {
+        e2e::SessionOptions options = under_wine_on_terminal({FIBONACCI_PATH, argument});
+        options.env = {"LC_ALL=C.UTF-8"};
+        e2e::TerminalSession session(options);
+        ASSERT_NO_FATAL_FAILURE(e2e::expect_exit_code(session, 2, start_limit));
+        EXPECT_TRUE(
+            session.wait_for_text("fibonacci: unexpected argument '" + argument + "' (try --help)"))
+            << session.screen_text();
+    }
+}
+
 // CONSOLE_TRACE naming the console, by any of its names, is refused: the
 // program runs untraced, its text alone on the screen.
 class ConsoleAsTrace : public OnTheConsole, public testing::WithParamInterface<const char*> {};

@@ -88,18 +88,51 @@ INSTANTIATE_TEST_SUITE_P(
                     StreamFault{"closed_input", Stream::pipe(), Stream::closed()}),
     [](const testing::TestParamInfo<StreamFault>& info) { return std::string(info.param.name); });
 
-class CommandLine : public UnderWine<> {};
+class CommandLine : public UnderWine<> {
+  protected:
+    // Both programs with one argument; Wine reads its own command line in
+    // the locale's character set.
+    static std::pair<RunResult, RunResult> both_with(const examples::ExampleProgram& example,
+                                                     const std::string& argument) {
+        std::vector<std::string> windows = {"env", "LC_ALL=C.UTF-8"};
+        for (const std::string& word : under_wine(example.executable)) {
+            windows.push_back(word);
+        }
+        auto linux = native(example.executable);
+        windows.push_back(argument);
+        linux.push_back(argument);
+        return {run(windows, ""), run(linux, "")};
+    }
+};
 
+// Every argument but --help, whatever its characters, as on Linux: UTF-8
+// in, the same bytes out.
 TEST_F(CommandLine, IsAnsweredAsOnLinux) {
-    for (const char* argument : {"--help", "--version", "-x"}) {
+    for (const char* argument : {"--version", "-x", "caffè", "привет", "漢字", "🙂"}) {
         for (const examples::ExampleProgram& example : examples::example_programs()) {
             SCOPED_TRACE(std::string(example.name) + " " + argument);
-            auto windows = under_wine(example.executable);
-            auto linux = native(example.executable);
-            windows.emplace_back(argument);
-            linux.emplace_back(argument);
-            expect_same_run(run(windows, ""), run(linux, ""));
+            const auto [windows, linux] = both_with(example, argument);
+            expect_same_run(windows, linux);
         }
+    }
+}
+
+// --help sends the reader to the zip's README, where Linux names the manual
+// page, and marquee's names Ctrl-Break beside Ctrl-C.
+TEST_F(CommandLine, HelpNamesTheReadmeAndEveryBreak) {
+    for (const examples::ExampleProgram& example : examples::example_programs()) {
+        SCOPED_TRACE(example.name);
+        const auto [windows, linux] = both_with(example, "--help");
+        ASSERT_EQ(windows.exit.code, 0);
+        std::string expected = linux.output;
+        const std::string manual = "See man " + std::string(example.name) + ".\n";
+        ASSERT_TRUE(expected.ends_with(manual)) << expected;
+        expected.replace(expected.size() - manual.size(), manual.size(),
+                         "See README.txt, beside " + std::string(example.name) + ".exe.\n");
+        if (const auto only = expected.find("Only Ctrl-C "); only != std::string::npos) {
+            expected.insert(only + 11, " or Ctrl-Break");
+        }
+        EXPECT_EQ(windows.output, expected);
     }
 }
 
