@@ -53,14 +53,14 @@ bool ConsolePage::measure() {
     if (!GetConsoleScreenBufferInfo(output_, &info)) {
         return true; // the last look's stands
     }
-    const SMALL_RECT window = info.srWindow;
-    rows_ =
-        std::clamp<int>(std::min<int>(window.Bottom + 1, info.dwSize.Y) - origin_.Y, 0, page_rows);
-    columns_ = std::clamp<int>(std::min<int>(window.Right + 1, info.dwSize.X) - origin_.X, 0,
-                               page_columns);
-    const bool same = window.Left == window_.Left && window.Top == window_.Top &&
-                      window.Right == window_.Right && window.Bottom == window_.Bottom &&
-                      info.dwSize.X == size_.X && info.dwSize.Y == size_.Y;
+    // The window's size, wherever it is scrolled to: the page stays where
+    // it started in the buffer.
+    const COORD window{static_cast<SHORT>(info.srWindow.Right - info.srWindow.Left + 1),
+                       static_cast<SHORT>(info.srWindow.Bottom - info.srWindow.Top + 1)};
+    rows_ = std::clamp<int>(std::min<int>(window.Y, info.dwSize.Y - origin_.Y), 0, page_rows);
+    columns_ = std::clamp<int>(std::min<int>(window.X, info.dwSize.X - origin_.X), 0, page_columns);
+    const bool same = window.X == window_.X && window.Y == window_.Y && info.dwSize.X == size_.X &&
+                      info.dwSize.Y == size_.Y;
     window_ = window;
     size_ = info.dwSize;
     return same;

@@ -45,7 +45,7 @@ class ConsolePage {
     int columns_ = 0;
     int top_ = 0; // the page's cell at the window's top-left
     int left_ = 0;
-    SMALL_RECT window_{}; // as the last look found the console
+    COORD window_{}; // the window's size and the buffer's, as the last look found them
     COORD size_{};
     bool redraw_all_ = false;
     FrameDiff frame_; // what the console shows
