@@ -186,45 +186,41 @@ async function rendererShare(browserSession) {
   return (100 * spent * 1000) / (performance.now() - start);
 }
 
-// Each case set up on its own, then the renderers' share, and the same
-// with an empty page in its place.
-async function idleCpu(session) {
-  const browserSession = await session.browser.target().createCDPSession();
+// Each case, and an empty page before it, in a browser of its own, so that
+// nothing a page closed before leaves to do is counted: set up, then after
+// a second the renderers' share.
+async function idleCpu() {
   const measure = async (setUp) => {
-    const pages = await setUp();
-    // Past the start's work, and what the pages closed before leave to do.
-    await new Promise((done) => setTimeout(done, 1000));
-    const share = await rendererShare(browserSession);
-    for (const page of pages) {
-      await page.close();
+    const session = await startBrowser(directory);
+    try {
+      const browserSession = await session.browser.target().createCDPSession();
+      await setUp(session);
+      await new Promise((done) => setTimeout(done, 1000)); // past the start's work
+      return await rendererShare(browserSession);
+    } finally {
+      await session.close();
     }
-    return share;
   };
-  const empty = () => measure(async () => [await session.browser.newPage()]);
   const cases = {
-    waiting: async () => [await openProgram(session, 'fibonacci')],
-    hidden: async () => {
+    waiting: (session) => openProgram(session, 'fibonacci'),
+    hidden: async (session) => {
       const page = await openProgram(session, 'marquee');
       await strike(page, 'b');
-      const front = await session.browser.newPage();
-      await front.bringToFront();
-      return [page, front];
+      await (await session.browser.newPage()).bringToFront();
     },
-    bells: async () => {
+    bells: async (session) => {
       const page = await openProgram(session, 'fibonacci');
       for (let i = 0; i < bellRuns; ++i) {
         await page.evaluate(() => window.consolePage.start('bell_run'));
         await page.waitForFunction(() => window.consolePage.state === 'ended');
       }
-      return [page];
     },
   };
   const shares = {};
   for (const [name, setUp] of Object.entries(cases)) {
-    const baseline = await empty();
-    shares[name] = { page: await measure(setUp), empty: baseline };
+    const empty = await measure(async (session) => session.browser.newPage());
+    shares[name] = { page: await measure(setUp), empty };
   }
-  await browserSession.detach();
   return shares;
 }
 
@@ -268,7 +264,7 @@ try {
     keys: await keyToGlyph(session),
     run: await marquee(session),
     breaks: await breakDelay(session),
-    cpu: await idleCpu(session),
+    cpu: await idleCpu(),
   };
   (format === '--tsv' ? printRecords : printReport)(figures);
 } finally {
