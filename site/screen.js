@@ -176,6 +176,9 @@ export class Screen {
     const whole = Math.floor(room);
     this.scale = whole >= 1 && whole >= room * crispShare ? whole : room;
     this.smooth = this.scale !== whole;
+    // Enlarged, the plain blend keeps every glyph pixel and costs a frame
+    // the least; made smaller, each device pixel needs all it covers.
+    this.quality = this.scale < 1 ? 'high' : 'low';
     this.canvas.width = Math.round(width * this.scale);
     this.canvas.height = Math.round(height * this.scale);
     this.canvas.style.width = `${this.canvas.width / ratio}px`;
@@ -213,7 +216,7 @@ export class Screen {
     const { row, column, start, end, off } = this.cursor;
     if (this.whole) {
       c.imageSmoothingEnabled = this.smooth;
-      c.imageSmoothingQuality = 'high';
+      c.imageSmoothingQuality = this.quality;
       c.drawImage(this.bitmap, 0, 0, this.canvas.width, this.canvas.height);
       this.scaledStale = true;
     } else {
@@ -222,7 +225,7 @@ export class Screen {
       if (this.scaledStale) {
         const sc = this.scaled.getContext('2d');
         sc.imageSmoothingEnabled = this.smooth;
-        sc.imageSmoothingQuality = 'high';
+        sc.imageSmoothingQuality = this.quality;
         sc.drawImage(this.bitmap, 0, 0, this.canvas.width, this.canvas.height);
         this.scaledStale = false;
       }
