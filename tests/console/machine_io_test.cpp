@@ -16,7 +16,11 @@ namespace console::platform {
 
 namespace {
 
-struct RolesAlone : WholeKeys, KeysNotReturned, NoByteOutput, NothingToHandBack {
+struct RolesAlone : WholeKeys,
+                    NothingBehindARead,
+                    KeysNotReturned,
+                    NoByteOutput,
+                    NothingToHandBack {
     static bool has_key() { return false; }
     static std::uint8_t take() { return 0; }
     static Fill fill(int /*timeout_ms*/) { return Fill::ended; }
