@@ -93,9 +93,9 @@ export class ProgramRun {
     this.yields.port2.postMessage(0);
   }
 
-  present(cells, cursor) {
+  present(cells, runs, cursor) {
     if (!this.abandoned) {
-      this.screen.show(cells, cursor);
+      this.screen.show(cells, runs, cursor);
     }
   }
 

@@ -66,17 +66,22 @@ export class Screen {
       blank[i + 1] = 0x07;
     }
     this.cells.fill(0xff); // every cell differs, so every cell is drawn
-    this.show(blank, { row: 0, column: 0, start: 6, end: 7, off: true });
+    this.show(blank, [0, 0, columns * rows], { row: 0, column: 0, start: 6, end: 7, off: true });
   }
 
-  // A frame from the program: draws the cells that changed.
-  show(cells, cursor) {
-    for (let i = 0; i < cells.length; i += 2) {
-      if (cells[i] !== this.cells[i] || cells[i + 1] !== this.cells[i + 1]) {
-        this.drawCell(i / 2, cells[i], cells[i + 1]);
+  // A frame from the program: the page's cells, of which it draws those that
+  // changed in the runs given, each its row, first column and length.
+  show(cells, runs, cursor) {
+    for (let run = 0; run < runs.length; run += 3) {
+      const first = (runs[run] * columns + runs[run + 1]) * 2;
+      const end = first + runs[run + 2] * 2;
+      for (let i = first; i < end; i += 2) {
+        if (cells[i] !== this.cells[i] || cells[i + 1] !== this.cells[i + 1]) {
+          this.drawCell(i / 2, cells[i], cells[i + 1]);
+        }
       }
+      this.cells.set(cells.subarray(first, end), first);
     }
-    this.cells.set(cells);
     const moved = cursor.row !== this.cursor.row || cursor.column !== this.cursor.column;
     this.cursor = cursor;
     if (moved) {

@@ -179,6 +179,28 @@ build() {
     if $tty; then printf '\r\033[K' >&2; fi
 }
 
+# What a program's build reads: a change to any of these builds it again.
+program_sources=(CMakeLists.txt CMakePresets.json cmake console programs tools run)
+
+# up_to_date PROGRAM: build/bin/PROGRAM came from a build that ./run began
+# after the last change to its sources, and the configuration it left is
+# whole; then it starts with no package check and no build step.
+up_to_date() {
+    local stamp=build/run-stamps/$1
+    [[ -x build/bin/$1 && -f $stamp && -f build/CMakeCache.txt && -f build/Makefile ]] &&
+        [[ -z $(find "${program_sources[@]}" -newer "$stamp" -print -quit 2>/dev/null) ]]
+}
+
+# build_program PROGRAM: builds it, its stamp taken before the build starts,
+# so that a source changed meanwhile builds it again the next time.
+build_program() {
+    mkdir -p build/run-stamps
+    local started=build/run-stamps/$1.started
+    touch "$started"
+    build default build "$1"
+    mv "$started" "build/run-stamps/$1"
+}
+
 jobs_to_use() {
     nproc 2>/dev/null || sysctl -n hw.ncpu 2>/dev/null || echo 2
 }

@@ -7,6 +7,7 @@
 import { readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { gzipSync } from 'node:zlib';
+import { exampleRun } from '../../tests/web/example_runs.mjs';
 import { openProgram, press, startBrowser, strike } from '../../tests/web/browser.mjs';
 
 const [directory, format, ...rest] = process.argv.slice(2);
@@ -80,7 +81,8 @@ async function loadToPrompt(session) {
 
 async function keyToGlyph(session) {
   const page = await instrumentedPage(session, 'average');
-  for (const digit of '75409963584781905266') {
+  // The example's digits, without the key that ends the run.
+  for (const digit of exampleRun('average').keys.slice(0, -1)) {
     await press(page, digit);
   }
   const samples = await page.evaluate(() => window.figures.painted);

@@ -41,6 +41,16 @@ struct NoByteOutput {
     [[nodiscard]] static int flush_output_within(int /*ms*/) { return 0; }
 };
 
+// A frame always reaches the screen it is shown on.
+struct DisplayNeverFails {
+    [[nodiscard]] static int display_failure() { return 0; }
+};
+
+// The end is always the return code: no signal ends the process instead.
+struct EndsByItsCode {
+    [[nodiscard]] static int ending_signal() { return 0; }
+};
+
 // The page is shown on the console's one screen: at the end it is there
 // already, no text to leave behind.
 struct NoScreenOfItsOwn {

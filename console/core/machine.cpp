@@ -7,8 +7,15 @@
 
 namespace console::platform {
 
-void Machine::end_trace(std::uint8_t code) {
-    trace_->ending(code, page_);
+void Machine::end_trace(std::uint8_t code, int signal) {
+    if (trace_ == nullptr) {
+        return;
+    }
+    if (signal != 0) {
+        trace_->ending_by_signal(signal, page_);
+    } else {
+        trace_->ending(code, page_);
+    }
 }
 
 } // namespace console::platform

@@ -54,9 +54,6 @@ class Machine {
 
     // Ends the program with code; never comes back.
     [[noreturn]] void end_program(std::uint8_t code) {
-        if (trace_ != nullptr) {
-            end_trace(code);
-        }
         end(code);
         std::abort(); // an end() that returned is a broken machine
     }
@@ -72,6 +69,9 @@ class Machine {
   protected:
     // Ends the program; must not return.
     virtual void end(std::uint8_t code) = 0;
+    // The trace's last line, when one is kept: the code the process ends
+    // with, or the signal that ends it (0: none).
+    void end_trace(std::uint8_t code, int signal);
 
     // The next screen operation calls on_screen_operation() first.
     void set_screen_call_due(bool due = true) { screen_call_due_ = due; }
@@ -83,8 +83,6 @@ class Machine {
     void look_again_after(unsigned tests) { tests_to_look_ = tests; }
 
   private:
-    void end_trace(std::uint8_t code);
-
     Page& page_;
     Trace* trace_ = nullptr;
     bool screen_call_due_ = false;

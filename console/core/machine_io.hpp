@@ -68,6 +68,7 @@ concept Display = requires(Io& io, const Page& page) {
     { io.page_from_start() } -> std::same_as<bool>;
     { io.open_display() } -> std::same_as<Shown>;
     io.present(page);
+    { io.display_failure() } -> std::same_as<int>; // 0, or the errno of a frame that failed
     io.ring_bell();
     io.close_display(page);
     io.leave_page_text(page);
@@ -78,6 +79,7 @@ template <typename Io>
 concept SignalsAndClock = requires(Io& io) {
     { io.interrupted() } -> std::same_as<bool>;
     { io.termination() } -> std::same_as<int>;
+    { io.ending_signal() } -> std::same_as<int>; // 0, or the signal exit() ends the process by
     { io.now_ms() } -> std::same_as<std::int64_t>;
 };
 

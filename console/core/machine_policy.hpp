@@ -180,6 +180,8 @@ class MachinePolicy final : public Machine {
             message_ = output_message(error);
             code = output_failed_code;
         }
+        // The trace ends last, with the end the process really has.
+        end_trace(code, io_.ending_signal());
         io_.exit(code, message_);
     }
 
@@ -232,6 +234,12 @@ class MachinePolicy final : public Machine {
         if (page_shown_) {
             io_.present(page_);
             set_screen_call_due(false);
+            // A page that cannot be written is a failed write; the end
+            // writes it no more.
+            if (const int error = io_.display_failure(); error != 0) {
+                page_shown_ = false;
+                fail_output(error);
+            }
         }
         now_ms_ = io_.now_ms();
         next_frame_ms_ = now_ms_ + frame_interval_ms;

@@ -8,6 +8,15 @@ namespace console::platform {
 
 using namespace control;
 
+int Page::last_used_row() const noexcept {
+    for (int row = page_rows - 1; row >= 0; --row) {
+        if (!row_blank(static_cast<std::uint8_t>(row))) {
+            return std::max<int>(row, std::min<int>(cursor_row_, page_rows - 1));
+        }
+    }
+    return -1;
+}
+
 void Page::teletype_rules(std::uint8_t c) {
     // Output from outside the page starts from the nearest cell inside it.
     cursor_row_ = std::min<std::uint8_t>(cursor_row_, page_rows - 1);

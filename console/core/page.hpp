@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 
 namespace console::platform {
 
@@ -16,6 +17,8 @@ inline constexpr std::uint8_t normal_attribute = 0x07;
 struct Cell {
     std::uint8_t character = blank;
     std::uint8_t attribute = normal_attribute;
+    // Code 0 shows as a blank too.
+    [[nodiscard]] bool is_blank() const { return character == blank || character == 0; }
     friend bool operator==(const Cell&, const Cell&) = default;
 };
 
@@ -35,6 +38,12 @@ class Page {
     }
     [[nodiscard]] const Row& row(std::uint8_t row) const { return rows_[row]; }
 
+    // The last row that holds a non-blank cell, or the cursor's row (the
+    // nearest inside the page) if that is further down; -1 for a page with
+    // no text, wherever its cursor stands. What a host leaves of the page
+    // when the program ends: its text, and the line below for the shell.
+    [[nodiscard]] int last_used_row() const noexcept;
+
     [[nodiscard]] std::uint8_t cursor_row() const { return cursor_row_; }
     [[nodiscard]] std::uint8_t cursor_column() const { return cursor_column_; }
     [[nodiscard]] bool cursor_on_page() const {
@@ -48,8 +57,7 @@ class Page {
 
     // No character but blanks in the row, whatever the attributes.
     [[nodiscard]] bool row_blank(std::uint8_t row) const {
-        return std::ranges::all_of(rows_[row],
-                                   [](const Cell& cell) { return cell.character == blank; });
+        return std::all_of(rows_[row].begin(), rows_[row].end(), std::mem_fn(&Cell::is_blank));
     }
 
     [[nodiscard]] CursorShape cursor_shape() const { return shape_; }

@@ -1,7 +1,9 @@
 #include "trace.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 
 #include "pc_requests.hpp"
@@ -17,6 +19,33 @@ constexpr std::size_t call_width = 48; // in characters, after the indent
 constexpr std::size_t result_width = 10;
 constexpr std::size_t cursor_width = 8;
 constexpr std::size_t break_width = 8;
+
+// Digits written by hand, where a signal handler may not allocate.
+char* put_decimal(char* out, std::int64_t value) {
+    std::array<char, 20> digits{};
+    std::size_t count = 0;
+    auto rest = static_cast<std::uint64_t>(value < 0 ? -value : value);
+    do {
+        digits[count++] = static_cast<char>('0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    if (value < 0) {
+        *out++ = '-';
+    }
+    while (count > 0) {
+        *out++ = digits[--count];
+    }
+    return out;
+}
+
+// The milliseconds, right-aligned in six columns, and the gap after them.
+char* put_stamp(char* out, std::int64_t ms) {
+    std::array<char, 24> digits{};
+    const auto count = static_cast<std::size_t>(put_decimal(digits.data(), ms) - digits.data());
+    out = std::fill_n(out, count < 6 ? 6 - count : 0, ' ');
+    out = std::copy_n(digits.data(), count, out);
+    return std::fill_n(out, 2, ' ');
+}
 
 std::size_t characters(std::string_view utf8) {
     std::size_t count = 0;
@@ -94,17 +123,44 @@ void Trace::ending(std::uint8_t code, const Page& page) {
     if (ended_) {
         return;
     }
-    // The innermost operation open is the one the end came in; the routines
-    // around it head lines already written.
+    close_open(page);
+    buffer_ += stamp() + "ended with return code " + std::to_string(code) + "\n";
+    flush();
+    ended_ = true;
+}
+
+void Trace::ending_by_signal(int signal, const Page& page) {
+    if (ended_) {
+        return;
+    }
+    close_open(page);
+    flush();
+    ended_by_signal(signal);
+}
+
+void Trace::ended_by_signal(int signal) noexcept {
+    if (ended_) {
+        return;
+    }
+    ended_ = true;
+    std::array<char, 64> line{};
+    char* end = put_stamp(line.data(), clock_ms_() - start_ms_);
+    constexpr std::string_view words = "ended by signal ";
+    end = std::copy(words.begin(), words.end(), end);
+    end = put_decimal(end, signal);
+    *end++ = '\n';
+    sink_.write(std::string_view(line.data(), static_cast<std::size_t>(end - line.data())));
+}
+
+// The innermost operation open is the one the end came in; the routines
+// around it head lines already written.
+void Trace::close_open(const Page& page) {
     if (!open_.empty() && !trace_row(open_.back().call.operation).routine()) {
         const Open open = open_.back();
         open_.pop_back();
         write_line(open, page, std::nullopt);
     }
     open_.clear();
-    buffer_ += stamp() + "ended with return code " + std::to_string(code) + "\n";
-    flush();
-    ended_ = true;
 }
 
 void Trace::write_line(const Open& open, const Page& page, std::optional<std::uint8_t> result) {
@@ -132,8 +188,8 @@ void Trace::write_result_line(const Open& routine, std::uint8_t result) {
 }
 
 std::string Trace::stamp() const {
-    std::string ms = std::to_string(clock_ms_() - start_ms_);
-    return std::string(ms.size() < 6 ? 6 - ms.size() : 0, ' ') + ms + "  ";
+    std::array<char, 32> text{};
+    return {text.data(), put_stamp(text.data(), clock_ms_() - start_ms_)};
 }
 
 void Trace::flush() {

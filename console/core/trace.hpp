@@ -73,6 +73,11 @@ class Trace {
     void end(const Page& page, std::optional<std::uint8_t> result = std::nullopt);
     // The program ends with code: what is open is written as it stands.
     void ending(std::uint8_t code, const Page& page);
+    // The same for a process that a signal ends.
+    void ending_by_signal(int signal, const Page& page);
+    // A signal ends the process now, from its handler: the last line alone,
+    // with no allocation; lines not yet written are lost.
+    void ended_by_signal(int signal) noexcept;
 
   private:
     struct Open {
@@ -81,6 +86,7 @@ class Trace {
         bool taken = false;
     };
 
+    void close_open(const Page& page);
     void write_line(const Open& open, const Page& page, std::optional<std::uint8_t> result);
     void write_result_line(const Open& routine, std::uint8_t result);
     [[nodiscard]] std::string stamp() const;

@@ -8,15 +8,16 @@
 #include <term.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <string_view>
 
 #include "core/glyphs.hpp"
 #include "descriptors.hpp"
-#include "page_text.hpp"
 
 namespace console::platform {
 
@@ -108,14 +109,17 @@ class SizeTold {
     bool had_lines_ = false;
     bool had_columns_ = false;
 };
-void write_all(int fd, std::string_view bytes) {
+// 0, or the errno of a write the terminal refused; one cut short by a
+// signal or a terminal set non-blocking is given up in silence.
+int write_all(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
         const ssize_t n = write(fd, bytes.data(), bytes.size());
         if (n <= 0) {
-            return;
+            return n < 0 && errno != EINTR && errno != EAGAIN ? errno : 0;
         }
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
+    return 0;
 }
 
 bool locale_is_utf8() {
@@ -257,35 +261,43 @@ void Display::present(const Page& page) {
     }
     wnoutrefresh(stdscr);
     doupdate();
-    write_all(fd_, screen_->take_frame());
+    if (const int error = write_all(fd_, screen_->take_frame()); error != 0) {
+        failure_ = error;
+    }
 }
 
-// Rows the last frame showed as they are now are skipped whole, so that a
-// frame with one changed cell costs curses one cell.
+// Only the stretch of each row that changed since the last frame is
+// drawn, so that a frame with one changed cell costs curses one cell.
 void Display::draw_changed_cells(const Page& page) {
+    const FrameChanges changes = frame_.next(page);
     const int shown_rows = std::min<int>(LINES, page_rows);
     const int shown_columns = std::min<int>(COLS, page_columns);
     if (redraw_all_) {
         erase();
-    }
-    for (int row = 0; row < shown_rows; ++row) {
-        const Page::Row& cells = page.row(static_cast<std::uint8_t>(top_ + row));
-        Page::Row& shown = shown_[top_ + row];
-        if (!redraw_all_ && std::memcmp(cells.data(), shown.data(), sizeof cells) == 0) {
-            continue;
+        for (int row = 0; row < shown_rows; ++row) {
+            draw_cells(page, row, 0, shown_columns);
         }
-        for (int column = 0; column < shown_columns; ++column) {
-            const Cell& cell = cells[left_ + column];
-            if (redraw_all_ || cell != shown[left_ + column]) {
-                mvadd_wch(row, column, &screen_->glyphs[cell.character]);
-            }
+        if (LINES > page_rows && COLS < page_columns) {
+            draw_notice();
         }
-        shown = cells;
+        redraw_all_ = false;
+        return;
     }
-    if (redraw_all_ && LINES > page_rows && COLS < page_columns) {
-        draw_notice();
+    for (const ChangedRun& run : changes.changed_runs()) {
+        const int row = run.row - top_;
+        if (row >= 0 && row < shown_rows) {
+            draw_cells(page, row, std::max(run.first - left_, 0),
+                       std::min(run.first + run.length - left_, shown_columns));
+        }
     }
-    redraw_all_ = false;
+}
+
+// Cells first to end - 1 of a row of the window.
+void Display::draw_cells(const Page& page, int row, int first, int end) {
+    const Page::Row& cells = page.row(static_cast<std::uint8_t>(top_ + row));
+    for (int column = first; column < end; ++column) {
+        mvadd_wch(row, column, &screen_->glyphs[cells[left_ + column].character]);
+    }
 }
 
 // The terminal's cursor at the page's, shown while that is in the window
@@ -315,8 +327,8 @@ void Display::close(const Page& page) {
     std::string bytes = hand_back_;
     if (!has_alternate_screen()) {
         // The page stays where it was drawn: the shell goes on below it.
-        const int below = last_used_row(page) + 1 - top_;
-        bytes += expanded(tparm(raw_capability("cup").c_str(), std::min(below, LINES - 1), 0));
+        const int below = page.last_used_row() + 1 - top_;
+        bytes += expanded(tparm(raw_capability("cup").c_str(), std::clamp(below, 0, LINES - 1), 0));
         if (below >= LINES) {
             bytes += '\n';
         }

@@ -2,11 +2,11 @@
 // terminal smaller than the page shows a window of it that holds the cursor.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 
+#include "core/frame_diff.hpp"
 #include "core/page.hpp"
 
 namespace console::platform {
@@ -24,6 +24,9 @@ class Display {
 
     // Sends what changed since the last frame.
     void present(const Page& page);
+    // The errno of a frame the terminal refused (a descriptor open for
+    // reading only), else 0.
+    [[nodiscard]] int failure() const { return failure_; }
     void ring_bell() { ++bells_; }
     // The terminal's size changed: the next frame redraws everything.
     void resize();
@@ -52,6 +55,7 @@ class Display {
     void draw_notice();
     void follow_cursor(const Page& page);
     void draw_changed_cells(const Page& page);
+    void draw_cells(const Page& page, int row, int first, int end);
     void place_cursor(const Page& page);
 
     int fd_;
@@ -63,10 +67,11 @@ class Display {
     bool cursor_shown_ = true;
     bool closed_ = false;
     unsigned bells_ = 0;
+    int failure_ = 0;
     std::string hand_back_;
     std::string enter_;
     std::string enter_hidden_;
-    std::array<Page::Row, page_rows> shown_{};
+    FrameDiff frame_; // of the whole page; the window shows part of it
 };
 
 } // namespace console::platform

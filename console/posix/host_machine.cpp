@@ -6,7 +6,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -15,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "character_locale.hpp"
 #include "coarse_clock.hpp"
 #include "console/host.hpp"
 #include "core/command_line.hpp"
@@ -84,6 +84,8 @@ class PosixIo : public EitherKeyboard<TerminalKeyboard, StreamKeyboard> {
 
     // The page the signal handlers hand back.
     void show(const Page& page) { page_ = &page; }
+    // The trace file whose failure the end reports.
+    void trace_into(const TraceFile* file) { trace_file_ = file; }
 
     // ---- output ----
     [[nodiscard]] bool output_full() const { return output_.full(); }
@@ -141,6 +143,7 @@ class PosixIo : public EitherKeyboard<TerminalKeyboard, StreamKeyboard> {
         }
         display_->present(page);
     }
+    [[nodiscard]] int display_failure() const { return display_->failure(); }
     void ring_bell() { display_->ring_bell(); }
     void close_display(const Page& page) { display_->close(page); }
     // The page was on the alternate screen: its text goes onto the main one.
@@ -161,9 +164,16 @@ class PosixIo : public EitherKeyboard<TerminalKeyboard, StreamKeyboard> {
     // ---- signals, clock, the end ----
     [[nodiscard]] static bool interrupted() { return signals::interrupted(); }
     [[nodiscard]] static int termination() { return signals::termination(); }
+    [[nodiscard]] static int ending_signal() {
+        const int signal = signals::termination();
+        return signals::ends_by_default(signal) ? signal : 0;
+    }
     [[nodiscard]] static std::int64_t now_ms() { return coarse_now_ms(); }
 
-    [[noreturn]] static void exit(std::uint8_t code, const std::string& message) {
+    [[noreturn]] void exit(std::uint8_t code, const std::string& message) const {
+        if (trace_file_ != nullptr) {
+            trace_file_->report_failure();
+        }
         if (!message.empty()) {
             std::fputs(message.c_str(), stderr);
         }
@@ -207,11 +217,12 @@ class PosixIo : public EitherKeyboard<TerminalKeyboard, StreamKeyboard> {
         [[maybe_unused]] const ssize_t n = ::write(fd, bytes.data(), bytes.size());
     }
 
-    static void hand_back_after_crash() noexcept;
+    static void hand_back_after_crash(int signal) noexcept;
     static void hand_back_before_stop() noexcept;
     static void take_back_after_stop() noexcept;
 
     const Page* page_ = nullptr;
+    const TraceFile* trace_file_ = nullptr;
     TerminalModes input_modes_;
     StandardOutput output_;
     std::unique_ptr<Display> display_;
@@ -219,10 +230,14 @@ class PosixIo : public EitherKeyboard<TerminalKeyboard, StreamKeyboard> {
 };
 
 PosixIo* host = nullptr;
+const Machine* running = nullptr; // its trace, once its run keeps one
 
-void PosixIo::hand_back_after_crash() noexcept {
+void PosixIo::hand_back_after_crash(int signal) noexcept {
     if (host != nullptr) {
         host->hand_back_now(true);
+    }
+    if (running != nullptr && running->trace() != nullptr) {
+        running->trace()->ended_by_signal(signal);
     }
 }
 
@@ -247,13 +262,15 @@ using HostMachine = MachinePolicy<PosixIo>;
 namespace console {
 
 void run_on_host(std::string_view program_name, void (*program)()) {
-    std::setlocale(LC_CTYPE, ""); // the glyphs need the character set, nothing else
+    platform::set_character_locale(); // the glyphs need the character set, nothing else
     static const std::unique_ptr<platform::TraceFile> trace_file =
         platform::TraceFile::open_from_environment(program_name);
     static platform::PosixIo io;
     static platform::HostMachine machine(program_name, io);
     platform::host = &io;
+    platform::running = &machine;
     io.show(machine.shown_page());
+    io.trace_into(trace_file.get());
     machine.run(program, trace_file.get());
 }
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <functional>
 
 #include "core/glyphs.hpp"
 #include "core/utf8.hpp"
@@ -36,28 +37,10 @@ std::size_t line_start(int fd, char* out) noexcept {
     return blanks + 1;
 }
 
-bool is_blank(const Cell& cell) {
-    return glyph(cell.character, true) == U' ';
-}
-
 } // namespace
 
-int last_used_row(const Page& page) noexcept {
-    int last_row = -1;
-    for (int row = 0; row < page_rows; ++row) {
-        const Page::Row& cells = page.row(static_cast<std::uint8_t>(row));
-        if (!std::all_of(cells.begin(), cells.end(), is_blank)) {
-            last_row = row;
-        }
-    }
-    if (last_row < 0) {
-        return -1;
-    }
-    return std::max<int>(last_row, std::min<int>(page.cursor_row(), page_rows - 1));
-}
-
 void write_page_text(int fd, const Page& page, bool utf8) noexcept {
-    const int last_row = last_used_row(page);
+    const int last_row = page.last_used_row();
     if (last_row < 0) {
         return;
     }
@@ -69,7 +52,8 @@ void write_page_text(int fd, const Page& page, bool utf8) noexcept {
     out += line_start(fd, out);
     for (int row = 0; row <= last_row; ++row) {
         const Page::Row& cells = page.row(static_cast<std::uint8_t>(row));
-        const auto end = std::find_if_not(cells.rbegin(), cells.rend(), is_blank).base();
+        const auto end =
+            std::find_if_not(cells.rbegin(), cells.rend(), std::mem_fn(&Cell::is_blank)).base();
         for (auto cell = cells.begin(); cell != end; ++cell) {
             out = put_utf8(out, glyph(cell->character, utf8));
         }

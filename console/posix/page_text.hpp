@@ -6,13 +6,9 @@
 
 namespace console::platform {
 
-// The last row that holds a non-blank cell, or the cursor's row if that is
-// further down; -1 for a blank page. Async-signal-safe.
-int last_used_row(const Page& page) noexcept;
-
-// Writes, on a line of its own, rows 0 to the last row that holds a non-blank cell or the cursor,
+// Writes, on a line of its own, rows 0 to the page's last row in use,
 // trailing blanks trimmed, each ending at the start of the next line.
-// Nothing for a blank page.
+// Nothing for a page with no text.
 // Async-signal-safe: one static buffer, one write().
 void write_page_text(int fd, const Page& page, bool utf8) noexcept;
 

@@ -23,13 +23,19 @@ Hooks hooks{};
 std::atomic_flag crashing; // clear from the start
 
 // Signals whose default ends the process, and that end it so once the
-// terminal is back. SIGTERM and SIGHUP end with 128 + the signal instead.
+// terminal is back, with the real-time ones. SIGTERM and SIGHUP end with
+// 128 + the signal instead.
 constexpr std::array ending_by_default{
-    SIGUSR1, SIGUSR2, SIGALRM,   SIGPROF, SIGVTALRM, SIGXCPU, SIGXFSZ,
+    SIGUSR1, SIGUSR2, SIGALRM,   SIGPROF, SIGVTALRM, SIGXCPU, SIGXFSZ, SIGPIPE,
 #ifdef __linux__
     SIGPOLL, SIGPWR,  SIGSTKFLT,
 #endif
 };
+
+// SIGRTMIN is the C library's to choose, at run time.
+bool real_time(int signal) {
+    return signal >= SIGRTMIN && signal <= SIGRTMAX;
+}
 
 // Close-on-exec and non-blocking at both ends, clear of the standard streams.
 bool open_wake_pipe() {
@@ -68,6 +74,16 @@ void on_termination(int signal) {
     wake();
 }
 
+// A write to a closed pipe raises SIGPIPE in the writer's own name, and
+// shows as EPIPE on the write, which gets its message there; one sent from
+// outside ends the program.
+void on_pipe(int signal, siginfo_t* info, void* /*context*/) {
+    const bool sent = info->si_code == SI_USER || info->si_code == SI_QUEUE;
+    if (sent && info->si_pid != getpid()) {
+        on_termination(signal);
+    }
+}
+
 void on_resize(int) {
     resize_seen = 1;
     wake();
@@ -75,7 +91,7 @@ void on_resize(int) {
 
 void on_crash(int signal) {
     if (!crashing.test_and_set() && hooks.crash_hand_back != nullptr) {
-        hooks.crash_hand_back();
+        hooks.crash_hand_back(signal);
     }
     // The handler was reset to the default: the signal, blocked while this
     // runs, ends the process as soon as it returns.
@@ -119,10 +135,17 @@ void install(Hooks installed) {
     for (const int signal : ending_by_default) {
         handle(signal, on_termination, 0);
     }
+    for (int signal = SIGRTMIN; signal <= SIGRTMAX; ++signal) {
+        handle(signal, on_termination, 0);
+    }
     handle(SIGWINCH, on_resize, SA_RESTART);
     handle(SIGTSTP, on_stop, SA_RESTART);
-    // A closed pipe shows as EPIPE on write and gets its message there.
-    handle(SIGPIPE, SIG_IGN, 0);
+    // SIGPIPE's own handler tells a closed pipe from a sender.
+    struct sigaction pipe_action {};
+    pipe_action.sa_sigaction = on_pipe;
+    sigemptyset(&pipe_action.sa_mask);
+    pipe_action.sa_flags = SA_SIGINFO;
+    sigaction(SIGPIPE, &pipe_action, nullptr);
     for (const int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT, SIGTRAP}) {
         handle(signal, on_crash, SA_RESETHAND);
     }
@@ -146,9 +169,13 @@ int termination() {
     return termination_seen;
 }
 
+bool ends_by_default(int signal) {
+    return real_time(signal) || std::find(ending_by_default.begin(), ending_by_default.end(),
+                                          signal) != ending_by_default.end();
+}
+
 void end_by_default(int signal) {
-    if (std::find(ending_by_default.begin(), ending_by_default.end(), signal) ==
-        ending_by_default.end()) {
+    if (!ends_by_default(signal)) {
         return;
     }
     handle(signal, SIG_DFL, 0);

@@ -6,11 +6,12 @@
 namespace console::platform::signals {
 
 using Hook = void (*)() noexcept;
+using SignalHook = void (*)(int signal) noexcept;
 
 struct Hooks {
-    Hook crash_hand_back; // a crash signal: the terminal back, the page text left
-    Hook stop_hand_back;  // SIGTSTP: the terminal back before the process stops
-    Hook resume;          // SIGCONT after that: the program's terminal again
+    SignalHook crash_hand_back; // a crash signal: the terminal back, the page text left
+    Hook stop_hand_back;        // SIGTSTP: the terminal back before the process stops
+    Hook resume;                // SIGCONT after that: the program's terminal again
 };
 
 // Installs the handlers; the hooks run inside the handlers, so they may use
@@ -23,8 +24,11 @@ void drain_wake();
 
 [[nodiscard]] bool interrupted(); // SIGINT seen
 [[nodiscard]] int termination();  // a signal that ends the program seen, else 0
+// Whether signal's default ends the process, which it then does once the
+// terminal is back (SIGTERM and SIGHUP end with 128 + the signal instead).
+[[nodiscard]] bool ends_by_default(int signal);
 // After the hand-back: a signal whose default ends the process takes that
-// effect now; for the others (SIGTERM, SIGHUP) nothing happens.
+// effect now; for the others nothing happens.
 void end_by_default(int signal);
 bool take_resized(); // SIGWINCH seen since the last call
 

@@ -17,9 +17,12 @@ namespace console::platform {
 
 namespace {
 
-// The terminal fd is, opened again without blocking; -1 if it cannot be.
+// The terminal fd is, opened again without blocking; -1 if it cannot be, or
+// if fd may not be written: the new description must not allow more.
 int open_terminal_without_blocking(int fd) {
-    const char* name = isatty(fd) != 0 ? ttyname(fd) : nullptr;
+    const int access = fcntl(fd, F_GETFL) & O_ACCMODE;
+    const bool writable = access == O_WRONLY || access == O_RDWR;
+    const char* name = writable && isatty(fd) != 0 ? ttyname(fd) : nullptr;
     if (name == nullptr) {
         return -1;
     }

@@ -34,10 +34,22 @@ bool is_the_programs_terminal(int fd) {
     return tcgetsid(fd) == getsid(0);
 }
 
-void refuse(std::string_view program, const char* path, const std::string& reason) {
-    const std::string message =
-        std::string(program) + ": no trace: cannot write to " + path + ": " + reason + "\n";
+void refuse(std::string_view program, std::string_view path, const std::string& reason) {
+    const std::string message = std::string(program) + ": no trace: cannot write to " +
+                                std::string(path) + ": " + reason + "\n";
     std::fputs(message.c_str(), stderr);
+}
+
+// Not blocking: a FIFO with no reader would hold the program in open() for
+// good. The writes block again once it is open, as a file's would.
+int open_without_waiting(const char* path) {
+    const int fd = above_standard_streams(
+        ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC | O_NONBLOCK, 0666));
+    if (fd >= 0 && fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
 }
 
 } // namespace
@@ -47,10 +59,10 @@ std::unique_ptr<TraceFile> TraceFile::open_from_environment(std::string_view pro
     if (path == nullptr || *path == '\0') {
         return nullptr;
     }
-    const int fd = above_standard_streams(
-        ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY | O_CLOEXEC, 0666));
+    const int fd = open_without_waiting(path);
     if (fd < 0) {
-        refuse(program, path, std::strerror(errno));
+        refuse(program, path,
+               errno == ENXIO ? "it is a pipe no process reads" : std::strerror(errno));
         return nullptr;
     }
     if (is_the_programs_terminal(fd)) {
@@ -58,23 +70,32 @@ std::unique_ptr<TraceFile> TraceFile::open_from_environment(std::string_view pro
         refuse(program, path, "it is the terminal the program uses");
         return nullptr;
     }
-    return std::make_unique<TraceFile>(fd);
+    return std::make_unique<TraceFile>(fd, program, path);
 }
 
 TraceFile::~TraceFile() {
     ::close(fd_);
 }
 
+// Async-signal-safe, for the last line a crash writes.
 void TraceFile::write(std::string_view bytes) {
-    while (!bytes.empty()) {
+    while (!bytes.empty() && failure_ == 0) {
         const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
         if (n < 0 && errno == EINTR) {
             continue;
         }
         if (n <= 0) {
-            return; // a trace that cannot be written is not the program's fault
+            // Not the program's fault: it runs on untraced.
+            failure_ = n < 0 ? errno : EIO;
+            return;
         }
         bytes.remove_prefix(static_cast<std::size_t>(n));
+    }
+}
+
+void TraceFile::report_failure() const {
+    if (failure_ != 0) {
+        refuse(program_, path_, std::strerror(failure_));
     }
 }
 

@@ -58,7 +58,9 @@ class ScriptedIo : public platform::WholeKeys,
                    public platform::NothingBehindARead,
                    public platform::KeysNotReturned,
                    public platform::NoByteOutput,
-                   public platform::NothingToHandBack {
+                   public platform::NothingToHandBack,
+                   public platform::DisplayNeverFails,
+                   public platform::EndsByItsCode {
   public:
     ScriptedIo(const Script& script, Run& run) : script_(script), run_(run) { arrive(); }
 

@@ -21,8 +21,8 @@ mergeInto(LibraryManager.library, {
     return Asyncify.handleSleep((wakeUp) => Module.host.yieldToPage(wakeUp));
   },
 
-  console_web_present: function (cells, row, column, start, end, off) {
-    Module.host.present(HEAPU8.slice(cells, cells + 4000), {
+  console_web_present: function (cells, runs, count, row, column, start, end, off) {
+    Module.host.present(HEAPU8.subarray(cells, cells + 4000), HEAPU8.subarray(runs, runs + count * 3), {
       row: row, column: column, start: start, end: end, off: off !== 0,
     });
   },

@@ -14,6 +14,7 @@
 #include "console/host.hpp"
 #include "core/absent_parts.hpp"
 #include "core/command_line.hpp"
+#include "core/frame_diff.hpp"
 #include "core/key_path.hpp"
 #include "core/machine.hpp"
 #include "core/machine_policy.hpp"
@@ -31,9 +32,12 @@ int console_web_next_event(char* code, int code_size, char* key, int key_size);
 int console_web_wait(int timeout_ms);
 // Lets the browser paint and take events, and comes back at once.
 void console_web_yield();
-// The page's 25 rows of 80 cells, character and attribute each, and its cursor.
-void console_web_present(const std::uint8_t* cells, int cursor_row, int cursor_column,
-                         int cursor_start, int cursor_end, int cursor_off);
+// The page's 25 rows of 80 cells, character and attribute each, of which
+// the page reads the count runs that changed (row, first column, length
+// each); and its cursor.
+void console_web_present(const std::uint8_t* cells, const std::uint8_t* runs, int count,
+                         int cursor_row, int cursor_column, int cursor_start, int cursor_end,
+                         int cursor_off);
 void console_web_bell();
 // The run ended with code; message is what it says of it, or empty.
 void console_web_end(int code, const char* message);
@@ -54,7 +58,9 @@ constexpr int alt_bit = 4;
 class WebIo : public WholeKeys,
               public KeysNotReturned,
               public NoByteOutput,
-              public NothingToHandBack {
+              public NothingToHandBack,
+              public DisplayNeverFails,
+              public EndsByItsCode {
   public:
     // ---- keyboard: the page's key events, which the page holds in order ----
     [[nodiscard]] bool has_key() const { return keys_.has_key(); }
@@ -93,19 +99,12 @@ class WebIo : public WholeKeys,
     [[nodiscard]] static bool page_from_start() { return true; }
     [[nodiscard]] static Shown open_display() { return Shown::on_the_output; }
 
+    // A frame that changes nothing on the canvas is not sent.
     void present(const Page& page) {
-        std::size_t i = 0;
-        for (std::uint8_t row = 0; row < page_rows; ++row) {
-            for (const Cell& cell : page.row(row)) {
-                cells_[i++] = cell.character;
-                cells_[i++] = cell.attribute;
-            }
+        const FrameChanges changes = frame_.next(page);
+        if (!changes.none()) {
+            send(page, changes);
         }
-        const CursorShape shape = page.cursor_shape();
-        // Off the page, the cursor is not drawn, as a hidden one.
-        console_web_present(cells_.data(), page.cursor_row(), page.cursor_column(),
-                            shape.start_line, shape.end_line,
-                            shape.off || !page.cursor_on_page() ? 1 : 0);
         console_web_yield();
     }
     static void ring_bell() { console_web_bell(); }
@@ -124,6 +123,23 @@ class WebIo : public WholeKeys,
 
   private:
     static constexpr std::size_t all_events = SIZE_MAX;
+
+    // The canvas before the first frame: blank, its cursor not drawn.
+    static Page canvas_at_start() {
+        Page page;
+        page.set_cursor_shape({.off = true});
+        return page;
+    }
+
+    // The page reads the cells and the runs where they are.
+    static void send(const Page& page, const FrameChanges& changes) {
+        static_assert(sizeof(Page::Row) == page_columns * 2 && sizeof(ChangedRun) == 3);
+        const CursorShape shape = page.cursor_shape();
+        // Off the page, the cursor is not drawn, as a hidden one.
+        console_web_present(&page.cell(0, 0).character, &changes.runs[0].row, changes.count,
+                            page.cursor_row(), page.cursor_column(), shape.start_line,
+                            shape.end_line, shape.off || !page.cursor_on_page() ? 1 : 0);
+    }
 
     // Takes up to most of the key events the page holds; true if any came.
     // A look for a break takes them all, and stops at a Ctrl-C.
@@ -148,7 +164,7 @@ class WebIo : public WholeKeys,
     }
 
     KeyPath keys_;
-    std::array<std::uint8_t, std::size_t{page_rows} * page_columns * 2> cells_{};
+    FrameDiff frame_{canvas_at_start()};
 };
 
 using HostMachine = MachinePolicy<WebIo>;

@@ -18,12 +18,6 @@ std::uint8_t page_code(wchar_t shown) {
     return cp437::from_unicode(static_cast<char32_t>(shown)).value_or('?');
 }
 
-bool blank_row(const Page::Row& row) {
-    return std::all_of(row.begin(), row.end(), [](const Cell& cell) {
-        return cell.character == blank || cell.character == 0;
-    });
-}
-
 } // namespace
 
 bool ConsolePage::open(Page& page) {
@@ -50,35 +44,30 @@ bool ConsolePage::open(Page& page) {
     };
     page.set_cursor(inside(info.dwCursorPosition.Y - origin_.Y, page_rows),
                     inside(info.dwCursorPosition.X - origin_.X, page_columns));
-    shown_ = page;
+    frame_ = FrameDiff(page);
     return true;
 }
 
 void ConsolePage::present(const Page& page) {
+    const FrameChanges changes = frame_.next(page);
     std::array<wchar_t, page_columns> text{};
-    for (int row = 0; row < rows_; ++row) {
-        const auto& now = page.row(static_cast<std::uint8_t>(row));
-        const auto& before = shown_.row(static_cast<std::uint8_t>(row));
-        int first = 0;
-        int last = columns_ - 1;
-        while (first <= last && now[first] == before[first]) {
-            ++first;
-        }
-        while (last >= first && now[last] == before[last]) {
-            --last;
-        }
-        if (first > last) {
+    for (const ChangedRun& run : changes.changed_runs()) {
+        // The run as far as the buffer holds the page.
+        const int end = std::min(run.first + run.length, columns_);
+        if (run.row >= rows_ || run.first >= end) {
             continue;
         }
-        for (int column = first; column <= last; ++column) {
-            text[column - first] = static_cast<wchar_t>(cp437::to_unicode(now[column].character));
+        const Page::Row& cells = page.row(run.row);
+        for (int column = run.first; column < end; ++column) {
+            text[column - run.first] =
+                static_cast<wchar_t>(cp437::to_unicode(cells[column].character));
         }
         DWORD written = 0;
-        const COORD at{static_cast<SHORT>(origin_.X + first), static_cast<SHORT>(origin_.Y + row)};
-        WriteConsoleOutputCharacterW(output_, text.data(), static_cast<DWORD>(last - first + 1), at,
+        const COORD at{static_cast<SHORT>(origin_.X + run.first),
+                       static_cast<SHORT>(origin_.Y + run.row)};
+        WriteConsoleOutputCharacterW(output_, text.data(), static_cast<DWORD>(end - run.first), at,
                                      &written);
     }
-    shown_ = page;
     show_cursor(page);
 }
 
@@ -104,14 +93,7 @@ void ConsolePage::ring_bell() const {
 }
 
 void ConsolePage::close(const Page& page) const {
-    int last = page.cursor_on_page() ? page.cursor_row() : -1; // the last row of text or the cursor
-    for (int row = page_rows - 1; row > last; --row) {
-        if (!blank_row(page.row(static_cast<std::uint8_t>(row)))) {
-            last = row;
-            break;
-        }
-    }
-    last = std::min(last, rows_ - 1);
+    const int last = std::min(page.last_used_row(), rows_ - 1);
     if (last < 0) {
         SetConsoleCursorPosition(output_, origin_);
         return;

@@ -4,6 +4,7 @@
 // the program ends.
 #pragma once
 
+#include "core/frame_diff.hpp"
 #include "core/page.hpp"
 #include "win32.hpp"
 
@@ -33,7 +34,7 @@ class ConsolePage {
     COORD origin_{}; // the page's top-left cell in the buffer
     int rows_ = 0;   // of the page that the buffer holds
     int columns_ = 0;
-    Page shown_; // what the console shows
+    FrameDiff frame_; // what the console shows
     CONSOLE_CURSOR_INFO cursor_{};
 };
 

@@ -35,7 +35,10 @@ namespace console::platform {
 namespace {
 
 // The Windows host's I/O under the shared policy.
-class WindowsIo : public EitherKeyboard<ConsoleKeyboard, StreamKeyboard>, public NoScreenOfItsOwn {
+class WindowsIo : public EitherKeyboard<ConsoleKeyboard, StreamKeyboard>,
+                  public NoScreenOfItsOwn,
+                  public DisplayNeverFails,
+                  public EndsByItsCode {
   public:
     WindowsIo()
         : EitherKeyboard(standard_input_keyboard()), input_(GetStdHandle(STD_INPUT_HANDLE)),

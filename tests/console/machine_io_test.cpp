@@ -20,7 +20,9 @@ struct RolesAlone : WholeKeys,
                     NothingBehindARead,
                     KeysNotReturned,
                     NoByteOutput,
-                    NothingToHandBack {
+                    NothingToHandBack,
+                    DisplayNeverFails,
+                    EndsByItsCode {
     static bool has_key() { return false; }
     static std::uint8_t take() { return 0; }
     static Fill fill(int /*timeout_ms*/) { return Fill::ended; }

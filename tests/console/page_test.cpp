@@ -4,6 +4,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace console::platform {
 namespace {
@@ -134,6 +135,58 @@ TEST(Cells, OutsideThePageReadsBlankAndWritesNothing) {
         EXPECT_EQ(page.row(row), before.row(row));
     }
 }
+
+// Marks: each a character put at a cell, the cursor left where they end.
+struct Mark {
+    std::uint8_t row;
+    std::uint8_t column;
+    std::uint8_t character;
+};
+
+struct LastUsedRowCase {
+    const char* name;
+    std::vector<Mark> marks;
+    Position cursor;
+    int last_row;
+};
+
+void PrintTo(const LastUsedRowCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class LastUsedRow : public ::testing::TestWithParam<LastUsedRowCase> {};
+
+// A page with no text leaves nothing, wherever its cursor stands: no empty
+// lines for the shell to start below; with text, the cursor's row counts,
+// the nearest inside the page for one outside it, as output from there goes.
+TEST_P(LastUsedRow, IsTheLastRowOfTextOrTheCursorBelowIt) {
+    const LastUsedRowCase& c = GetParam();
+    Page page;
+    for (const Mark& mark : c.marks) {
+        page.set_cursor(mark.row, mark.column);
+        page.put_cell(mark.character);
+    }
+    page.set_cursor(c.cursor.row, c.cursor.column);
+    EXPECT_EQ(page.last_used_row(), c.last_row);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rows, LastUsedRow,
+    ::testing::Values(LastUsedRowCase{"blank_page", {}, {0, 0}, -1},
+                      LastUsedRowCase{"blank_page_cursor_down", {}, {10, 5}, -1},
+                      LastUsedRowCase{"code_0_is_blank", {{3, 4, 0}}, {0, 0}, -1},
+                      LastUsedRowCase{"blanks_written_are_blank", {{3, 4, ' '}}, {0, 0}, -1},
+                      LastUsedRowCase{"code_255_is_text", {{3, 4, 255}}, {0, 0}, 3},
+                      LastUsedRowCase{"text_below_the_cursor", {{3, 79, 'x'}}, {1, 0}, 3},
+                      LastUsedRowCase{"cursor_below_the_text", {{3, 0, 'x'}}, {10, 0}, 10},
+                      LastUsedRowCase{"last_of_several_rows",
+                                      {{2, 0, 'a'}, {17, 40, 'b'}, {5, 0, 'c'}},
+                                      {0, 0},
+                                      17},
+                      LastUsedRowCase{"text_on_row_24", {{24, 0, 'x'}}, {0, 0}, 24},
+                      LastUsedRowCase{"cursor_below_the_page", {{3, 0, 'x'}}, {200, 0}, 24},
+                      LastUsedRowCase{"cursor_right_of_the_page", {{3, 0, 'x'}}, {12, 80}, 12}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace console::platform

@@ -9,19 +9,15 @@
 #include <stdexcept>
 #include <string>
 
-#include "example_programs.hpp"
-#include "testing/scripted_machine.hpp"
+#include "example_script.hpp"
 
 namespace {
 
 using examples::ExampleProgram;
 
 console::testing::Run run_example(const ExampleProgram& example, bool redirected) {
-    console::testing::Script script;
-    script.keys = console::testing::keys(example.keys);
-    script.break_after_writes = example.break_after_writes;
+    console::testing::Script script = examples::example_script(example);
     script.output_redirected = redirected;
-    script.program_name = example.name;
     return console::testing::run(example.program, script);
 }
 

@@ -4,32 +4,7 @@
 # user who may not install what is missing is told what and how.
 # Usage: run_script_test.sh SOURCE_DIR
 set -euo pipefail
-source_dir=$1
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-tree=$work/tree
-mkdir "$tree"
-tar -C "$source_dir" --exclude='./build*' --exclude=./.git -cf - . | tar -C "$tree" -xf -
-
-failures=0
-fail() {
-    echo "FAILED: $*" >&2
-    failures=$((failures + 1))
-}
-
-examples=$source_dir/tests/examples
-expected=$(od -c <"$examples/fibonacci.out")
-# fibonacci started through ./run, its example's keys on a pipe: the
-# example's bytes and 0.
-check_fibonacci_runs() {
-    local rc=0
-    printf '%s' "$(<"$examples/fibonacci.keys")" | "$tree/run" fibonacci >"$work/out" 2>"$work/err" || rc=$?
-    if [[ $rc != 0 || $(od -c <"$work/out") != "$expected" ]]; then
-        fail "$1: ./run fibonacci gave $rc"
-        cat "$work/err" >&2
-        od -c "$work/out" >&2
-    fi
-}
+source "$(dirname "${BASH_SOURCE[0]}")/tree_copy.sh" "$1"
 
 # A configure that fails records what it found, here a compiler that is not
 # there, as it would a package that was missing; the next ./run must not
@@ -64,5 +39,4 @@ else
     echo "skipped the no-right-to-install case: needs root, dpkg and setpriv" >&2
 fi
 
-((failures == 0)) || exit 1
-echo "passed"
+finish

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "example_runs.hpp"
 #include "programs.hpp"
 #include "real_terminals.hpp"
 #include "support/files.hpp"
@@ -61,17 +62,17 @@ TEST(LineMode, OutputToAFileDrawsNothingOnTheTerminal) {
     EXPECT_EQ(session.received(), "") << escaped(session.received());
 
     // Keys typed ahead never count: each goes once the one before was echoed.
-    for (const char key : std::string_view("75409963584781905266")) {
+    const examples::ExampleRun& example = examples::example_run("average");
+    const std::string_view digits(example.keys.data(), example.keys.size() - 1);
+    for (const char key : digits) {
         const std::size_t before = file_text(path).size();
         session.type(std::string(1, key));
         ASSERT_TRUE(session.wait_until([&] { return file_text(path).size() > before; }))
             << "no echo of " << key << " in \"" << escaped(file_text(path)) << "\"";
     }
-    session.type("x");
-    expect_exit_code(session, 0);
-    const std::string written = file_text(path);
-    EXPECT_TRUE(written.starts_with(average_prompt)) << escaped(written);
-    EXPECT_NE(written.find("67,1"), std::string::npos) << escaped(written);
+    session.type(std::string(1, example.keys.back())); // the closing key, never echoed
+    expect_exit_code(session, example.return_code);
+    EXPECT_EQ(escaped(file_text(path)), escaped(example.output));
     EXPECT_EQ(session.received(), "") << escaped(session.received());
     EXPECT_TRUE(session.modes_restored());
     ::unlink(path.c_str());

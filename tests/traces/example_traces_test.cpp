@@ -9,18 +9,14 @@
 #include <sstream>
 #include <string>
 
-#include "example_programs.hpp"
-#include "testing/scripted_machine.hpp"
+#include "example_script.hpp"
 
 namespace {
 
 using examples::ExampleProgram;
 
 console::testing::Run run_example(const ExampleProgram& example, bool traced) {
-    console::testing::Script script;
-    script.keys = console::testing::keys(example.keys);
-    script.break_after_writes = example.break_after_writes;
-    script.program_name = std::string(example.name);
+    console::testing::Script script = examples::example_script(example);
     script.traced = traced;
     return console::testing::run(example.program, script);
 }

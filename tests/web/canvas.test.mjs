@@ -1,9 +1,10 @@
 // What the canvas shows: a cell's glyph pixel for pixel from the font, the
-// cursor where the page's cursor is and not when hidden, and whole device
-// pixels per glyph pixel at any device-pixel ratio.
+// cursor where the page's cursor is and not when hidden, whole device
+// pixels per glyph pixel at any device-pixel ratio, and frames of changed
+// cells only that draw what the whole page draws.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { openProgram, startBrowser } from './browser.mjs';
+import { ended, openProgram, press, startBrowser, type } from './browser.mjs';
 
 let session;
 before(async () => {
@@ -118,5 +119,57 @@ test('a window narrower than the page scales it down to fit, still unsmoothed', 
   assert.ok(fit.right <= 420, `the canvas ends at ${fit.right}, inside the window`);
   // The first row's text, nearest-pixel: its two colours and no blend of them.
   assert.deepEqual(fit.colours, ['0,0,0', '170,170,170']);
+  await page.close();
+});
+
+// From now on, each frame the page receives: the cells its runs cover, and
+// for each run whether its first and last cells differ from what the
+// screen held.
+function watchFrames(page) {
+  return page.evaluate(() => {
+    const { screen } = window.consolePage;
+    const show = screen.show.bind(screen);
+    window.framesSent = [];
+    screen.show = (cells, runs, cursor) => {
+      let covered = 0;
+      const ends = [];
+      for (let i = 0; i < runs.length; i += 3) {
+        const [row, first, length] = runs.subarray(i, i + 3);
+        const at = (row * 80 + first) * 2;
+        const differs = (k) => cells[k] !== screen.cells[k] || cells[k + 1] !== screen.cells[k + 1];
+        ends.push(differs(at) && differs(at + length * 2 - 2));
+        covered += length;
+      }
+      window.framesSent.push({ covered, ends });
+      show(cells, runs, cursor);
+    };
+  });
+}
+
+const takeFrames = (page) =>
+  page.evaluate(() => window.framesSent.splice(0));
+
+test('a frame sends each row\'s changed stretch, none for a key that changes nothing, and draws what the whole page draws', async () => {
+  const page = await openProgram(session, 'fibonacci');
+  await watchFrames(page);
+  await press(page, 'c', ['Control']); // read as 3 and refused: the page stays
+  assert.deepEqual(await takeFrames(page), []);
+  await type(page, '8x');
+  await ended(page);
+  const frames = await takeFrames(page);
+  assert.ok(frames.length > 0);
+  for (const { covered, ends } of frames) {
+    assert.ok(covered < 80 * 25, 'less than the whole page');
+    assert.deepEqual(ends, ends.map(() => true), 'each run from a changed cell to a changed cell');
+  }
+  const same = await page.evaluate(() => {
+    const { screen } = window.consolePage;
+    const drawn = screen.pixels.slice();
+    for (let i = 0; i < 80 * 25; ++i) {
+      screen.drawCell(i, screen.cells[i * 2], screen.cells[i * 2 + 1]);
+    }
+    return drawn.every((pixel, i) => pixel === screen.pixels[i]);
+  });
+  assert.ok(same, 'the canvas drawn frame by frame is the one the final cells draw whole');
   await page.close();
 });

@@ -85,6 +85,20 @@ TEST_F(OnTheConsole, FibonacciWritesItsLinesIntoTheConsolesFlow) {
     }
 }
 
+// Enter as the closing key: its CR takes the cursor back to the start of
+// the closing line, and the prompt after the program still gets a line of
+// its own below it.
+TEST_F(OnTheConsole, FibonaccisClosingEnterLeavesTheLastLineStanding) {
+    e2e::TerminalSession session(under_wine_on_terminal({FIBONACCI_PATH}));
+    ASSERT_TRUE(at_the_prompt(session)) << session.screen_text();
+    session.type("8");
+    ASSERT_TRUE(session.wait_for_text("press any key...")) << session.screen_text();
+    session.type("\r");
+    ASSERT_NO_FATAL_FAILURE(e2e::expect_exit_code(session, 0, 10s));
+    EXPECT_EQ(session.row_text(2), "press any key...") << session.screen_text();
+    EXPECT_EQ(session.cursor(), (e2e::Position{3, 0})) << session.screen_text();
+}
+
 // A character the keyboard's layout makes comes as its CP437 code: the
 // box-drawing glyph is B8h, the digit 8 with bit 7 set, which the prompt takes.
 TEST_F(OnTheConsole, ATypedCharacterComesAsItsCp437Code) {
