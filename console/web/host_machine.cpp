@@ -74,10 +74,6 @@ class WebIo : public WholeKeys,
         if (timeout_ms == 0 || console_web_wait(timeout_ms) == 0) {
             return Fill::timed_out;
         }
-        // The first of the events dispatched together wakes the program
-        // inside its own dispatch: one yield lets the rest (a Ctrl-C struck
-        // with the key, a paste's keys) reach the page before it is taken.
-        console_web_yield();
         take_events(1);
         return Fill::arrived;
     }
@@ -88,8 +84,8 @@ class WebIo : public WholeKeys,
         console_web_yield();
         take_events(all_events);
     }
-    // Right after a read: what the page holds came with the key, or after
-    // it, and waits for no yield, which a paste would pay at every key.
+    // Right after a read: what the page holds already came with the key,
+    // and waits for no yield, which a paste would pay at every key.
     void look_behind_read() { take_events(all_events); }
     [[nodiscard]] bool ctrl_c_waiting() const { return keys_.ctrl_c_waiting(); }
     // What was typed before the flush goes with it.
