@@ -125,18 +125,19 @@ class MachinePolicy final : public Machine {
             case Fill::arrived:
                 // The read was a look at the keys' source: the next waits
                 // its turn, so that keys typed after the last read stay
-                // there. What came with the key is looked for at once.
+                // there. What came with the key is looked for at the next
+                // test.
                 next_poll_ms_ = io_.now_ms() + poll_interval_ms;
                 read_unlooked_behind_ = true;
+                look_again_after(1);
                 break;
             case Fill::woken:
                 break;
             }
             act_on_signals();
         }
-        // A Ctrl-C read with the key, behind it, breaks at the next test;
-        // one typed with it and not read yet is looked for there.
-        if (read_unlooked_behind_ || io_.ctrl_c_waiting()) {
+        // A Ctrl-C read with the key, behind it, breaks at the next test.
+        if (io_.ctrl_c_waiting()) {
             look_again_after(1);
         }
         return io_.take();
