@@ -24,8 +24,8 @@ debian_web=(emscripten nodejs unifont)
 debian_web_test=(chromium)
 debian_web_npm=(npm)
 # The Windows edition (./run windows): the mingw-w64 cross compiler, Wine to
-# run its tests, and GoogleTest's sources to build them with it.
-debian_windows=(g++-mingw-w64-x86-64-posix wine wine64 googletest)
+# run its tests, GoogleTest's sources to build them with it, and zip.
+debian_windows=(g++-mingw-w64-x86-64-posix wine wine64 googletest zip)
 
 fedora_build=(gcc-c++ make cmake pkgconf-pkg-config ncurses-devel)
 fedora_test=(gtest-devel gmock-devel google-benchmark-devel libvterm-devel)

@@ -31,8 +31,28 @@ const std::vector<ExampleRun>& example_runs() {
     return runs;
 }
 
+const ExampleRun& example_run_of(std::string_view program) {
+    for (const ExampleRun& run : example_runs()) {
+        if (run.program == program) {
+            return run;
+        }
+    }
+    throw std::runtime_error("no example run of " + std::string(program));
+}
+
+std::string shown_prompt(const std::string& prompt) {
+    return prompt.substr(0, prompt.find_last_not_of(' ') + 1);
+}
+
+void wait_for_prompt(PtyChild& child, const ExampleRun& run) {
+    if (!child.read_until_visible(shown_prompt(run.prompt))) {
+        throw std::runtime_error(run.program + " never showed its prompt");
+    }
+}
+
 PlayedRun play(const Executables& executables, const ExampleRun& run) {
     PtyChild child({executables.program(run.program)});
+    wait_for_prompt(child, run);
     for (const char key : run.keys) {
         child.wait_until_waiting();
         child.type(std::string_view(&key, 1));

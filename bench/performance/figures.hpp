@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pty_child.hpp"
@@ -52,6 +53,15 @@ struct ExampleRun {
 };
 
 const std::vector<ExampleRun>& example_runs();
+const ExampleRun& example_run_of(std::string_view program);
+
+// A prompt as the terminal shows it: its trailing blanks may reach the
+// terminal as cursor moves.
+std::string shown_prompt(const std::string& prompt);
+
+// Waits for the run's first prompt: before it the program may wait for the
+// terminal's answer to where its cursor is, which is no wait for a key.
+void wait_for_prompt(PtyChild& child, const ExampleRun& run);
 
 struct PlayedRun {
     std::string received; // every byte the terminal received
@@ -59,7 +69,7 @@ struct PlayedRun {
 };
 
 // Plays an example run in a pseudo-terminal, each key typed once the
-// program waits for it.
+// program waits for it, the first once its prompt is shown.
 PlayedRun play(const Executables& executables, const ExampleRun& run);
 
 std::vector<Figure> start_up(const Executables& executables);

@@ -30,6 +30,7 @@ std::vector<double> fibonacci_samples(const Executables& executables) {
     std::vector<double> samples;
     while (samples.size() < samples_wanted) {
         PtyChild child({executables.program("fibonacci")});
+        wait_for_prompt(child, example_run_of("fibonacci"));
         samples.push_back(echo_milliseconds(child, '8'));
     }
     return samples;
@@ -42,6 +43,7 @@ std::vector<double> average_samples(const Executables& executables) {
     std::vector<double> samples;
     while (samples.size() < samples_wanted) {
         PtyChild child({executables.program("average")});
+        wait_for_prompt(child, example_run_of("average"));
         for (const char digit : digits) {
             samples.push_back(echo_milliseconds(child, digit));
         }

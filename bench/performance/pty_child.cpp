@@ -4,6 +4,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -22,6 +23,10 @@ using namespace std::chrono_literals;
 constexpr int rows = 25;
 constexpr int columns = 80;
 constexpr auto give_up_after = 10s;
+
+constexpr std::string_view position_query = "\x1b[6n";
+// The terminal is fresh: its cursor stands at the top left.
+constexpr std::string_view position_reply = "\x1b[1;1R";
 
 [[noreturn]] void fail(const std::string& what) {
     throw std::runtime_error(what + ": " + std::strerror(errno));
@@ -123,9 +128,25 @@ bool PtyChild::read_some(int timeout_ms) {
     if (n > 0) {
         received_.append(buffer, static_cast<std::size_t>(n));
         visible_.feed(std::string_view(buffer, static_cast<std::size_t>(n)));
+        answer_queries();
         return true;
     }
     return n < 0 && (errno == EAGAIN || errno == EINTR);
+}
+
+// As a terminal does, so that the program never waits out its bound for
+// an answer.
+void PtyChild::answer_queries() {
+    for (std::size_t at = received_.find(position_query, unanswered_from_); at != std::string::npos;
+         at = received_.find(position_query, unanswered_from_)) {
+        unanswered_from_ = at + position_query.size();
+        if (!test_support::write_all(terminal_.master(), position_reply)) {
+            fail("answer the terminal's query");
+        }
+    }
+    // A query cut between two reads is found whole in the next.
+    unanswered_from_ = std::max(
+        unanswered_from_, received_.size() - std::min(received_.size(), position_query.size() - 1));
 }
 
 void PtyChild::wait_until_waiting() {

@@ -1,5 +1,6 @@
 // A program started in an 80x25 pseudo-terminal, read back as raw bytes:
-// no emulator in the way, so that timings are the program's own.
+// no emulator in the way, so that timings are the program's own. Its
+// cursor position query is answered, as a terminal would.
 #pragma once
 
 #include <chrono>
@@ -43,12 +44,14 @@ class PtyChild {
 
   private:
     bool read_some(int timeout_ms); // false once the terminal is closed
+    void answer_queries();
     std::string name_;
     test_support::PseudoTerminal terminal_;
     Clock::time_point started_;
     test_support::Child child_;
     long sleeps_when_typed_ = -1;
     std::string received_;
+    std::size_t unanswered_from_ = 0; // where a query not yet answered may begin
     VisibleText visible_;
 };
 

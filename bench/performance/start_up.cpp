@@ -12,14 +12,9 @@ namespace {
 
 constexpr int runs = 30;
 
-// Trailing blanks of a prompt may reach the terminal as cursor moves.
-std::string trimmed(const std::string& prompt) {
-    return prompt.substr(0, prompt.find_last_not_of(' ') + 1);
-}
-
 double milliseconds_to_prompt(const std::vector<std::string>& argv, const std::string& prompt) {
     PtyChild child(argv);
-    if (!child.read_until_visible(trimmed(prompt))) {
+    if (!child.read_until_visible(shown_prompt(prompt))) {
         throw std::runtime_error(argv[0] + " never showed its prompt");
     }
     return std::chrono::duration<double, std::milli>(Clock::now() - child.started()).count();

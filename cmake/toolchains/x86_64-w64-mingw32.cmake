@@ -16,8 +16,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# No DLL beside the .exe: the C and C++ runtimes and winpthreads go in.
-set(CMAKE_EXE_LINKER_FLAGS_INIT -static)
+# No DLL beside the .exe: the C and C++ runtimes and winpthreads go in. No
+# link time in its header: one commit gives the same bytes.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -Wl,--no-insert-timestamp")
 
 find_program(CONSOLE_WINE wine)
 if(CONSOLE_WINE)

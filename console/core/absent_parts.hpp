@@ -34,6 +34,7 @@ struct KeysNotReturned {
 // from the first one, or the bytes are recorded as written.
 struct NoByteOutput {
     [[nodiscard]] static std::optional<LineTerminal> line_terminal() { return std::nullopt; }
+    [[nodiscard]] static std::uint16_t line_start_column() { return 0; }
     [[nodiscard]] static bool output_full() { return false; }
     [[nodiscard]] static bool output_empty() { return true; }
     static void append_output(std::uint8_t /*c*/) {}

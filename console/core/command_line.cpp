@@ -11,7 +11,8 @@ namespace {
 constexpr int refused_code = 2;
 }
 
-std::optional<int> answer_command_line(std::string_view name, const CommandLine& command_line) {
+std::optional<int> answer_command_line(std::string_view name, const CommandLine& command_line,
+                                       std::string_view more_help) {
     if (command_line.argc <= 1) {
         return std::nullopt;
     }
@@ -26,7 +27,7 @@ std::optional<int> answer_command_line(std::string_view name, const CommandLine&
     }
     const std::string answer =
         argument == "--help"
-            ? std::string(command_line.help) + "See man " + std::string(name) + ".\n"
+            ? std::string(command_line.help) + std::string(more_help)
             : std::string(name) + " " + CONSOLE_VERSION + "\nconsole-programs, MIT licence\n";
     if (std::fputs(answer.c_str(), stdout) == EOF || std::fflush(stdout) == EOF) {
         std::fprintf(stderr, "%.*s: cannot write output: %s\n", static_cast<int>(name.size()),
@@ -34,6 +35,10 @@ std::optional<int> answer_command_line(std::string_view name, const CommandLine&
         return 1;
     }
     return 0;
+}
+
+std::optional<int> answer_command_line(std::string_view name, const CommandLine& command_line) {
+    return answer_command_line(name, command_line, "See man " + std::string(name) + ".\n");
 }
 
 } // namespace console::platform

@@ -55,6 +55,9 @@ class EitherKeyboard {
         either([](const auto& keys) { keys.return_unread(); });
     }
 
+    // The typed keyboard, when the keys are typed; else nothing.
+    [[nodiscard]] Typed* typed_keyboard() { return std::get_if<Typed>(&keyboard_); }
+
   private:
     // One test of which keyboard it is, where std::visit would go through a
     // table for a keyboard that is not trivially copyable: a key from a pipe

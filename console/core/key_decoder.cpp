@@ -5,6 +5,7 @@
 #include "pc_keys.hpp"
 
 #include <optional>
+#include <utility>
 
 namespace console::platform {
 namespace {
@@ -196,6 +197,10 @@ DecodedKeys KeyDecoder::timeout() {
     return keys;
 }
 
+std::optional<CursorReport> KeyDecoder::take_cursor_report() {
+    return std::exchange(report_, std::nullopt);
+}
+
 void KeyDecoder::decode_ground(std::uint8_t byte, DecodedKeys& keys) {
     if (byte == escape) {
         state_ = State::escape;
@@ -259,7 +264,11 @@ void KeyDecoder::decode_control(std::uint8_t byte, DecodedKeys& keys) {
             static_assert(max_parameters == 2);
             const ControlSequence complete{sequence_.introducer, sequence_.parameter_count,
                                            sequence_.parameters[0], sequence_.parameters[1], byte};
-            if (sequence_.introducer == '[') {
+            if (awaiting_report_ && complete.introducer == '[' && complete.final_byte == 'R' &&
+                complete.parameter_count == 2) {
+                awaiting_report_ = false;
+                report_ = CursorReport{complete.first, complete.second};
+            } else if (sequence_.introducer == '[') {
                 translate_csi(complete, keys);
             } else {
                 translate_ss3(complete, keys);

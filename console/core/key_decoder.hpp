@@ -4,6 +4,7 @@
 #include <array>
 #include <cassert>
 #include <cstdint>
+#include <optional>
 
 #include "pc_keys.hpp"
 
@@ -26,6 +27,12 @@ struct DecodedKeys {
     [[nodiscard]] const PcKey* end() const { return keys.data() + count; }
 };
 
+// Where the terminal reported its cursor, counted from 1 as it sends it.
+struct CursorReport {
+    std::uint16_t row = 0;
+    std::uint16_t column = 0;
+};
+
 // Two stages: the first collects escape sequences (CSI, SS3, the Linux
 // console's function keys) and UTF-8 characters with no idea of keys, and
 // drops the terminal's own replies whole (its strings, mouse reports); the
@@ -45,6 +52,13 @@ class KeyDecoder {
     // No byte came in time: a lone ESC is the Escape key, anything else
     // begun is dropped whole.
     DecodedKeys timeout();
+
+    // The host asked where the cursor is: the next CSI row;column R is that
+    // reply, never a key (a modified F3 sends the same form, CSI 1;m R). A
+    // reply that comes after the host stopped waiting is still taken.
+    void await_cursor_report() { awaiting_report_ = true; }
+    // The reply, once it came; then nothing until it is awaited again.
+    std::optional<CursorReport> take_cursor_report();
 
   private:
     // No key sends more parameters or a larger one; a sequence beyond either
@@ -99,6 +113,8 @@ class KeyDecoder {
     Utf8Character utf8_;
     TerminalString string_;
     std::uint8_t mouse_bytes_left_ = 0;
+    bool awaiting_report_ = false;
+    std::optional<CursorReport> report_;
 };
 
 } // namespace console::platform

@@ -48,10 +48,12 @@ concept Keyboard = requires(Keys& keys, int timeout_ms) {
 
 // Standard output as bytes, buffered; a flush gives 0 or an errno. Where
 // standard output is a terminal, line_terminal() says how line mode writes
-// to it.
+// to it, and line_start_column() where its cursor stands (from 0) before
+// line mode's first character.
 template <typename Io>
 concept ByteOutput = requires(Io& io, std::uint8_t c, int ms) {
     { io.line_terminal() } -> std::same_as<std::optional<LineTerminal>>;
+    { io.line_start_column() } -> std::same_as<std::uint16_t>;
     { io.output_full() } -> std::same_as<bool>;
     { io.output_empty() } -> std::same_as<bool>;
     io.append_output(c);

@@ -8,6 +8,7 @@
 // writes to standard output, before the console acts on it.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -78,6 +79,9 @@ class MachinePolicy final : public Machine {
             put_output(c);
             return;
         case Console::line: {
+            if (!line_begun_) {
+                begin_line();
+            }
             const std::uint8_t column = page_.cursor_column();
             page_.teletype(c);
             const LineModeBytes line_bytes(c, column, line_terminal_);
@@ -155,9 +159,13 @@ class MachinePolicy final : public Machine {
         int error = 0;
         if (console_ == Console::line) {
             // The shell's prompt on a line of its own, also where a CR left
-            // the cursor at the start of a line that holds text; not through
-            // put_output(), which may end the program, as it is ending.
-            if (page_.cursor_column() != 0 || !page_.row_blank(page_.cursor_row())) {
+            // the cursor at the start of a line that holds text, the page's
+            // or what stood before the program on its first line (row 0:
+            // line mode only goes down); not through put_output(), which may
+            // end the program, as it is ending.
+            const bool line_holds_text = !page_.row_blank(page_.cursor_row()) ||
+                                         (page_.cursor_row() == 0 && line_began_mid_line_);
+            if (page_.cursor_column() != 0 || line_holds_text) {
                 for (const std::uint8_t c : {control::carriage_return, control::line_feed}) {
                     if (!io_.output_full()) {
                         io_.append_output(c);
@@ -231,6 +239,19 @@ class MachinePolicy final : public Machine {
         present();
     }
 
+    // The page's cursor where the terminal's stands (a shell's prompt or an
+    // earlier program may have left it mid-line), as the PC's page would
+    // have it: TAB stops and the wrap count from there. Asked only now, so
+    // that a program whose first operation is on the screen never waits
+    // for the answer.
+    void begin_line() {
+        line_begun_ = true;
+        const std::uint16_t column = io_.line_start_column();
+        line_began_mid_line_ = column != 0;
+        page_.set_cursor(
+            0, static_cast<std::uint8_t>(std::min<std::uint16_t>(column, page_columns - 1)));
+    }
+
     void present() {
         if (page_shown_) {
             io_.present(page_);
@@ -295,6 +316,8 @@ class MachinePolicy final : public Machine {
     Io& io_;
     Console console_ = Console::bytes;
     LineTerminal line_terminal_;
+    bool line_begun_ = false;          // line mode has written its first character
+    bool line_began_mid_line_ = false; // after text on the terminal's line
     bool page_mode_ = false;
     bool page_shown_ = false;
     std::int64_t now_ms_ = 0;

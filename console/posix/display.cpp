@@ -17,6 +17,7 @@
 #include <string_view>
 
 #include "core/glyphs.hpp"
+#include "core/page_window.hpp"
 #include "descriptors.hpp"
 
 namespace console::platform {
@@ -27,19 +28,6 @@ constexpr std::string_view small_notice = " terminal smaller than 80x25 ";
 // What a TERM the database does not know is drawn with: kitty, alacritty,
 // foot, wezterm and the like speak this subset.
 constexpr const char* xterm_compatible = "xterm-256color";
-
-// The first of count cells shown from so that cell at stays in a window of
-// shown cells, moving from first only as far as it must.
-int follow(int at, int first, int shown, int count) {
-    at = std::min(at, count - 1);
-    if (at < first) {
-        return at;
-    }
-    if (at >= first + shown) {
-        return at - shown + 1;
-    }
-    return std::min(first, count - shown);
-}
 
 // A string the terminal is sent, its padding marks ($<5>) resolved as
 // curses itself would: bytes written past curses must hold no such mark.

@@ -58,6 +58,10 @@ bool locale_is_utf8() {
     return std::string_view(nl_langinfo(CODESET)) == "UTF-8";
 }
 
+// How long the terminal may take to say where its cursor is: one that
+// never answers costs this once, before line mode's first character.
+constexpr int cursor_report_wait_ms = 100;
+
 // How long a lone ESC waits for the rest of a sequence: ESCDELAY, as curses
 // programs honour it; longer over ssh, where a sequence may come in pieces.
 int escape_timeout_from_environment() {
@@ -105,6 +109,24 @@ class PosixIo : public EitherKeyboard<TerminalKeyboard, StreamKeyboard> {
                             .newline_returns = tcgetattr(STDOUT_FILENO, &modes) == 0 &&
                                                (modes.c_oflag & OPOST) != 0 &&
                                                (modes.c_oflag & ONLCR) != 0};
+    }
+
+    // The column of the terminal's cursor, from 0, as the terminal reports
+    // it when its keys are the keyboard's; else 0, as if at a line's start.
+    // Asked with the console taken, so that the reply is neither echoed nor
+    // held for a line.
+    std::uint16_t line_start_column() {
+        TerminalKeyboard* keys = typed_keyboard();
+        if (keys == nullptr || !same_terminal(STDOUT_FILENO, STDIN_FILENO)) {
+            return 0;
+        }
+        constexpr std::string_view query = "\033[6n";
+        if (::write(STDOUT_FILENO, query.data(), query.size()) !=
+            static_cast<ssize_t>(query.size())) {
+            return 0;
+        }
+        const auto report = keys->await_cursor_report(cursor_report_wait_ms);
+        return report && report->column > 0 ? static_cast<std::uint16_t>(report->column - 1) : 0;
     }
 
     // A terminal's page waits for the first screen operation.
@@ -272,6 +294,10 @@ void run_on_host(std::string_view program_name, void (*program)()) {
     io.show(machine.shown_page());
     io.trace_into(trace_file.get());
     machine.run(program, trace_file.get());
+}
+
+std::string_view break_keys() {
+    return "Ctrl-C";
 }
 
 void run_on_host(std::string_view program_name, void (*program)(),

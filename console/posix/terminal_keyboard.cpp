@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "coarse_clock.hpp"
 #include "input_ready.hpp"
 
 namespace console::platform {
@@ -36,6 +37,20 @@ Fill TerminalKeyboard::read(std::size_t most) {
 
 void TerminalKeyboard::expire() {
     arrive(decoder_.timeout());
+}
+
+std::optional<CursorReport> TerminalKeyboard::await_cursor_report(int within_ms) {
+    decoder_.await_cursor_report();
+    const std::int64_t give_up_ms = coarse_now_ms() + within_ms;
+    for (;;) {
+        if (auto report = decoder_.take_cursor_report()) {
+            return report;
+        }
+        const std::int64_t left_ms = give_up_ms - coarse_now_ms();
+        if (left_ms <= 0 || fill(static_cast<int>(left_ms)) == Fill::ended) {
+            return std::nullopt;
+        }
+    }
 }
 
 void TerminalKeyboard::look_at_source() {

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 #include "core/absent_parts.hpp"
 #include "core/input_wait.hpp"
@@ -46,6 +47,11 @@ class TerminalKeyboard : public KeysNotReturned {
     [[nodiscard]] bool sequence_begun() const { return decoder_.waiting(); }
     [[nodiscard]] int sequence_timeout_ms() const { return sequence_timeout_ms_; }
     void expire();
+
+    // The terminal's reply to a cursor position query just sent, waited for
+    // up to within_ms; keys typed meanwhile wait their turn, and a reply
+    // that comes later is still taken whole.
+    std::optional<CursorReport> await_cursor_report(int within_ms);
 
     // Drops every key typed and not yet read.
     void discard();

@@ -181,6 +181,10 @@ void run_on_host(std::string_view program_name, void (*program)()) {
     machine.run(program);
 }
 
+std::string_view break_keys() {
+    return "Ctrl-C";
+}
+
 void run_on_host(std::string_view program_name, void (*program)(),
                  const CommandLine& command_line) {
     if (const auto code = platform::answer_command_line(program_name, command_line)) {

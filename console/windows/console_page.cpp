@@ -4,6 +4,7 @@
 #include <array>
 
 #include "core/cp437.hpp"
+#include "core/page_window.hpp"
 
 namespace console::platform {
 
@@ -26,8 +27,7 @@ bool ConsolePage::open(Page& page) {
         return false;
     }
     origin_ = {info.srWindow.Left, info.srWindow.Top};
-    rows_ = std::clamp<int>(info.dwSize.Y - origin_.Y, 0, page_rows);
-    columns_ = std::clamp<int>(info.dwSize.X - origin_.X, 0, page_columns);
+    measure();
     std::array<wchar_t, page_columns> text{};
     for (int row = 0; row < rows_; ++row) {
         DWORD read = 0;
@@ -48,32 +48,78 @@ bool ConsolePage::open(Page& page) {
     return true;
 }
 
+bool ConsolePage::measure() {
+    CONSOLE_SCREEN_BUFFER_INFO info{};
+    if (!GetConsoleScreenBufferInfo(output_, &info)) {
+        return true; // the last look's stands
+    }
+    // The window's size, wherever it is scrolled to: the page stays where
+    // it started in the buffer.
+    const COORD window{static_cast<SHORT>(info.srWindow.Right - info.srWindow.Left + 1),
+                       static_cast<SHORT>(info.srWindow.Bottom - info.srWindow.Top + 1)};
+    rows_ = std::clamp<int>(std::min<int>(window.Y, info.dwSize.Y - origin_.Y), 0, page_rows);
+    columns_ = std::clamp<int>(std::min<int>(window.X, info.dwSize.X - origin_.X), 0, page_columns);
+    const bool same = window.X == window_.X && window.Y == window_.Y && info.dwSize.X == size_.X &&
+                      info.dwSize.Y == size_.Y;
+    window_ = window;
+    size_ = info.dwSize;
+    return same;
+}
+
+void ConsolePage::follow_cursor(const Page& page) {
+    const int top = follow(page.cursor_row(), top_, rows_, page_rows);
+    const int left = follow(page.cursor_column(), left_, columns_, page_columns);
+    if (top != top_ || left != left_) {
+        top_ = top;
+        left_ = left;
+        redraw_all_ = true;
+    }
+}
+
 void ConsolePage::present(const Page& page) {
+    if (!measure()) {
+        redraw_all_ = true;
+    }
+    follow_cursor(page);
     const FrameChanges changes = frame_.next(page);
-    std::array<wchar_t, page_columns> text{};
-    for (const ChangedRun& run : changes.changed_runs()) {
-        // The run as far as the buffer holds the page.
-        const int end = std::min(run.first + run.length, columns_);
-        if (run.row >= rows_ || run.first >= end) {
-            continue;
+    if (redraw_all_) {
+        for (int row = 0; row < rows_; ++row) {
+            write_cells(page, row, 0, columns_);
         }
-        const Page::Row& cells = page.row(run.row);
-        for (int column = run.first; column < end; ++column) {
-            text[column - run.first] =
-                static_cast<wchar_t>(cp437::to_unicode(cells[column].character));
+        redraw_all_ = false;
+    } else {
+        for (const ChangedRun& run : changes.changed_runs()) {
+            const int row = run.row - top_;
+            if (row >= 0 && row < rows_) {
+                write_cells(page, row, std::max(run.first - left_, 0),
+                            std::min(run.first + run.length - left_, columns_));
+            }
         }
-        DWORD written = 0;
-        const COORD at{static_cast<SHORT>(origin_.X + run.first),
-                       static_cast<SHORT>(origin_.Y + run.row)};
-        WriteConsoleOutputCharacterW(output_, text.data(), static_cast<DWORD>(end - run.first), at,
-                                     &written);
     }
     show_cursor(page);
 }
 
+void ConsolePage::write_cells(const Page& page, int row, int first, int end) const {
+    if (first >= end) {
+        return;
+    }
+    std::array<wchar_t, page_columns> text{};
+    const Page::Row& cells = page.row(static_cast<std::uint8_t>(top_ + row));
+    for (int column = first; column < end; ++column) {
+        text[column - first] =
+            static_cast<wchar_t>(cp437::to_unicode(cells[left_ + column].character));
+    }
+    DWORD written = 0;
+    const COORD at{static_cast<SHORT>(origin_.X + first), static_cast<SHORT>(origin_.Y + row)};
+    WriteConsoleOutputCharacterW(output_, text.data(), static_cast<DWORD>(end - first), at,
+                                 &written);
+}
+
 void ConsolePage::show_cursor(const Page& page) {
     const CursorShape shape = page.cursor_shape();
-    const bool visible = !shape.off && page.cursor_row() < rows_ && page.cursor_column() < columns_;
+    const int row = page.cursor_row() - top_;
+    const int column = page.cursor_column() - left_;
+    const bool visible = !shape.off && row >= 0 && row < rows_ && column >= 0 && column < columns_;
     // The PC's cursor is lines start to end of a cell's eight.
     const int lines = std::clamp(shape.end_line - shape.start_line + 1, 1, 8);
     const CONSOLE_CURSOR_INFO wanted{static_cast<DWORD>(lines * 100 / 8), visible ? TRUE : FALSE};
@@ -82,8 +128,8 @@ void ConsolePage::show_cursor(const Page& page) {
         cursor_ = wanted;
     }
     if (visible) {
-        SetConsoleCursorPosition(output_, {static_cast<SHORT>(origin_.X + page.cursor_column()),
-                                           static_cast<SHORT>(origin_.Y + page.cursor_row())});
+        SetConsoleCursorPosition(
+            output_, {static_cast<SHORT>(origin_.X + column), static_cast<SHORT>(origin_.Y + row)});
     }
 }
 
@@ -93,7 +139,7 @@ void ConsolePage::ring_bell() const {
 }
 
 void ConsolePage::close(const Page& page) const {
-    const int last = std::min(page.last_used_row(), rows_ - 1);
+    const int last = std::min(page.last_used_row() - top_, rows_ - 1);
     if (last < 0) {
         SetConsoleCursorPosition(output_, origin_);
         return;

@@ -1,7 +1,8 @@
 // The page shown in the console's own screen buffer, as the PC's screen:
 // the 80x25 cells at the window's top-left are the page, which starts as
 // what they show, so that marks land over it; the result stays there after
-// the program ends.
+// the program ends. A window smaller than the page shows the part of it that
+// holds the cursor; a window or buffer that changes size is drawn again.
 #pragma once
 
 #include "core/frame_diff.hpp"
@@ -19,7 +20,9 @@ class ConsolePage {
     // is no console screen.
     bool open(Page& page);
 
-    // Writes the cells that changed since the last frame, and the cursor.
+    // Writes the cells that changed since the last frame, all of them after
+    // the window moved over the page or the console changed size, and the
+    // cursor.
     void present(const Page& page);
     void ring_bell() const;
 
@@ -28,12 +31,23 @@ class ConsolePage {
     void close(const Page& page) const;
 
   private:
+    // What of the page the console's window holds now; false when its size
+    // or the buffer's changed since the last look.
+    bool measure();
+    void follow_cursor(const Page& page);
+    // Cells first to end - 1 of a row of the window.
+    void write_cells(const Page& page, int row, int first, int end) const;
     void show_cursor(const Page& page);
 
     HANDLE output_;
-    COORD origin_{}; // the page's top-left cell in the buffer
-    int rows_ = 0;   // of the page that the buffer holds
+    COORD origin_{}; // the window's top-left cell in the buffer
+    int rows_ = 0;   // of the page that the window shows
     int columns_ = 0;
+    int top_ = 0; // the page's cell at the window's top-left
+    int left_ = 0;
+    COORD window_{}; // the window's size and the buffer's, as the last look found them
+    COORD size_{};
+    bool redraw_all_ = false;
     FrameDiff frame_; // what the console shows
     CONSOLE_CURSOR_INFO cursor_{};
 };

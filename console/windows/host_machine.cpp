@@ -28,6 +28,7 @@
 #include "standard_output.hpp"
 #include "stream_keyboard.hpp"
 #include "trace_file.hpp"
+#include "wide_arguments.hpp"
 #include "win32.hpp"
 
 namespace console::platform {
@@ -63,6 +64,17 @@ class WindowsIo : public EitherKeyboard<ConsoleKeyboard, StreamKeyboard>,
             return std::nullopt;
         }
         return LineTerminal{.utf8 = true, .newline_returns = false};
+    }
+
+    // The column of the console's cursor in its window, where the shell or
+    // an earlier program left it.
+    [[nodiscard]] std::uint16_t line_start_column() const {
+        CONSOLE_SCREEN_BUFFER_INFO info{};
+        if (!GetConsoleScreenBufferInfo(output_handle_, &info)) {
+            return 0;
+        }
+        return static_cast<std::uint16_t>(
+            std::max(0, info.dwCursorPosition.X - info.srWindow.Left));
     }
 
     // Line mode's text goes into the console's flow first.
@@ -171,13 +183,33 @@ void run_on_host(std::string_view program_name, void (*program)()) {
     machine.run(program, trace_file.get());
 }
 
+std::string_view break_keys() {
+    return "Ctrl-C or Ctrl-Break";
+}
+
 void run_on_host(std::string_view program_name, void (*program)(),
                  const CommandLine& command_line) {
     // The answers' bytes as written, as every other output's: no CR added.
     _setmode(_fileno(stdout), _O_BINARY);
     _setmode(_fileno(stderr), _O_BINARY);
-    if (const auto code = platform::answer_command_line(program_name, command_line)) {
-        std::exit(*code);
+    platform::WideArguments arguments;
+    if (arguments.count() > 1) {
+        const CommandLine wide{
+            .argc = arguments.count(), .argv = arguments.argv(), .help = command_line.help};
+        // The answer's UTF-8 shown on a console as its characters, each
+        // message in one write: the console takes no character split in two.
+        std::setvbuf(stderr, nullptr, _IOFBF, BUFSIZ);
+        const UINT code_page = GetConsoleOutputCP();
+        if (code_page != 0) {
+            SetConsoleOutputCP(CP_UTF8);
+        }
+        const auto code = platform::answer_command_line(
+            program_name, wide, "See README.txt, beside " + std::string(program_name) + ".exe.\n");
+        std::fflush(stderr);
+        if (code_page != 0) {
+            SetConsoleOutputCP(code_page);
+        }
+        std::exit(code.value_or(0));
     }
     run_on_host(program_name, program);
 }

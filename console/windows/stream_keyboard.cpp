@@ -6,9 +6,15 @@ Fill StreamKeyboard::fill(int timeout_ms) {
     if (has_key()) {
         return Fill::arrived;
     }
-    if (timeout_ms == 0 && pipe_) {
+    if (timeout_ms == 0 && !file_) {
         DWORD waiting = 0;
-        if (PeekNamedPipe(input_, nullptr, 0, nullptr, &waiting, nullptr) && waiting == 0) {
+        if (PeekNamedPipe(input_, nullptr, 0, nullptr, &waiting, nullptr)) {
+            if (waiting == 0) {
+                return Fill::timed_out;
+            }
+        } else if (GetLastError() != ERROR_BROKEN_PIPE) {
+            // A handle that cannot be peeked (a device, or a pipe of Wine's
+            // host) may make the read wait.
             return Fill::timed_out;
         }
         // A pipe whose writer is gone has its end of input read below.
@@ -28,7 +34,7 @@ Fill StreamKeyboard::fill(int timeout_ms) {
 }
 
 void StreamKeyboard::return_unread() const {
-    if (unread() > 0 && GetFileType(input_) == FILE_TYPE_DISK) {
+    if (unread() > 0 && file_) {
         LARGE_INTEGER back{};
         back.QuadPart = -static_cast<LONGLONG>(unread());
         SetFilePointerEx(input_, back, nullptr, FILE_CURRENT);

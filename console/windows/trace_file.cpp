@@ -31,6 +31,20 @@ void refuse(std::string_view program, const char* path, const std::string& reaso
               &written, nullptr);
 }
 
+// Whether path, opened for reading, is a console. A console's modes can be
+// read only through a handle with read access, which the trace's own lacks.
+bool names_the_console(const char* path) {
+    const HANDLE read = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (read == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    DWORD mode = 0;
+    const bool console = GetConsoleMode(read, &mode) != 0;
+    CloseHandle(read);
+    return console;
+}
+
 } // namespace
 
 std::unique_ptr<TraceFile> TraceFile::open_from_environment(std::string_view program) {
@@ -44,8 +58,7 @@ std::unique_ptr<TraceFile> TraceFile::open_from_environment(std::string_view pro
         refuse(program, path, reason_of(GetLastError()));
         return nullptr;
     }
-    DWORD mode = 0;
-    if (GetConsoleMode(file, &mode) != 0) {
+    if (GetFileType(file) == FILE_TYPE_CHAR && names_the_console(path)) {
         CloseHandle(file);
         refuse(program, path, "it is the console the program uses");
         return nullptr;

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -315,6 +317,59 @@ INSTANTIATE_TEST_SUITE_P(TerminalReplies, KeyDecoderCases, testing::ValuesIn(rep
                          test_name);
 
 INSTANTIATE_TEST_SUITE_P(Broken, KeyDecoderCases, testing::ValuesIn(broken_cases()), test_name);
+
+// ---- The reply to a cursor position query: taken, never a key ----
+
+struct ReportCase {
+    std::string name;
+    std::vector<Step> steps; // after the query was sent
+    Codes expected;
+    std::optional<std::pair<unsigned, unsigned>> report; // row and column
+};
+
+std::ostream& operator<<(std::ostream& out, const ReportCase& c) {
+    return out << c.name;
+}
+
+class CursorReportCases : public testing::TestWithParam<ReportCase> {};
+
+TEST_P(CursorReportCases, TakenWholeBesideTheKeys) {
+    const ReportCase& c = GetParam();
+    KeyDecoder decoder;
+    decoder.await_cursor_report();
+    EXPECT_EQ(decode(decoder, c.steps), c.expected);
+    const auto report = decoder.take_cursor_report();
+    ASSERT_EQ(report.has_value(), c.report.has_value());
+    if (report) {
+        EXPECT_EQ(std::make_pair(unsigned{report->row}, unsigned{report->column}), *c.report);
+    }
+    EXPECT_FALSE(decoder.take_cursor_report()) << "taken once";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, CursorReportCases,
+    testing::Values(
+        ReportCase{"reply", {"\033[12;34R"s}, {}, {{12, 34}}},
+        // Ctrl-F3 sends the same bytes when nothing is awaited.
+        ReportCase{"reply_on_row_one", {"\033[1;5R"s}, {}, {{1, 5}}},
+        ReportCase{"keys_on_either_side", {"a\033[3;7Rb"s}, {'a', 'b'}, {{3, 7}}},
+        ReportCase{"reply_in_two_reads", {"\033[3;"s, "7R"s}, {}, {{3, 7}}},
+        ReportCase{"largest_column", {"\033[1;9999R"s}, {}, {{1, 9999}}},
+        // Only the reply awaited: the next is a key again.
+        ReportCase{"second_reply", {"\033[3;7R\033[1;5R"s}, {0, 0x60}, {{3, 7}}},
+        ReportCase{"other_sequences_still_keys", {"\033[A\033[1;5A"s}, {0, 0x48, 0, 0x8D}, {}},
+        ReportCase{"one_parameter_no_reply", {"\033[5Rx"s}, {'x'}, {}},
+        ReportCase{"private_marker_no_reply", {"\033[?3;7Rx"s}, {'x'}, {}},
+        ReportCase{"cut_by_the_timeout", {"\033[3;"s, pause, "x"s}, {'x'}, {}},
+        // A reply that comes after the wait for it gave up is still no key.
+        ReportCase{"late_after_keys", {"ab"s, pause, "\033[1;5Rc"s}, {'a', 'b', 'c'}, {{1, 5}}}),
+    [](const testing::TestParamInfo<ReportCase>& info) { return info.param.name; });
+
+TEST(KeyDecoderTest, RowOneReplyUnawaitedIsCtrlF3) {
+    KeyDecoder decoder;
+    EXPECT_EQ(decode(decoder, {"\033[1;5R"s}), (Codes{0, 0x60}));
+    EXPECT_FALSE(decoder.take_cursor_report());
+}
 
 // ---- Waiting ----
 

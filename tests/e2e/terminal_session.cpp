@@ -61,20 +61,23 @@ struct TerminalSession::Impl {
     bool cursor_visible = true;
     bool alternate_screen = false;
     std::string received;
+    bool answers_queries = true;
 
-    Impl(int rows, int columns) : terminal(rows, columns) {
+    Impl(int rows, int columns, bool answers) : terminal(rows, columns), answers_queries(answers) {
         if (::tcgetattr(terminal.slave(), &initial_modes) != 0) {
             fail("cannot read the pseudo-terminal's modes");
         }
         vt = vterm_new(rows, columns);
         vterm_set_utf8(vt, 1);
         // Answers the child's queries (cursor position, device attributes)
-        // as a real terminal would.
+        // as a real terminal would, unless the session is one that never does.
         vterm_output_set_callback(
             vt,
             [](const char* bytes, std::size_t size, void* user) {
-                const int fd = static_cast<Impl*>(user)->terminal.master();
-                if (fd >= 0 && !test_support::write_all(fd, std::string_view(bytes, size))) {
+                auto* self = static_cast<Impl*>(user);
+                const int fd = self->terminal.master();
+                if (self->answers_queries && fd >= 0 &&
+                    !test_support::write_all(fd, std::string_view(bytes, size))) {
                     fail("cannot write to the pseudo-terminal");
                 }
             },
@@ -155,7 +158,7 @@ struct TerminalSession::Impl {
 };
 
 TerminalSession::TerminalSession(SessionOptions options)
-    : impl_(new Impl(options.rows, options.columns)) {
+    : impl_(new Impl(options.rows, options.columns, options.answers_queries)) {
     try {
         impl_->start(options);
     } catch (...) {

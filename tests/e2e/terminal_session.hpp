@@ -29,6 +29,9 @@ struct SessionOptions {
     // More of the child's environment, after the variables above: "NAME=value"
     // sets NAME, "NAME" alone removes it.
     std::vector<std::string> env = {};
+    // false: a terminal that never answers the program's queries (its
+    // cursor's position, its attributes).
+    bool answers_queries = true;
 };
 
 struct Position {

@@ -76,6 +76,8 @@ class Child {
     [[nodiscard]] int error() const { return pipes_[2].get(); }
     // The child's input ends.
     void close_input() { pipes_[0].close(); }
+    // Nothing reads the child's output any more: its writes fail.
+    void close_output() { pipes_[1].close(); }
 
     // Reaps the child if it has ended, without waiting; once reaped, gives the
     // same status at once.

@@ -85,6 +85,37 @@ TEST_F(OnTheConsole, FibonacciWritesItsLinesIntoTheConsolesFlow) {
     }
 }
 
+// cmd leaves "abc" on the line with no line break: average's TAB stops
+// count from the console's column, as on the PC.
+TEST_F(OnTheConsole, AveragesTabStopsCountFromTextLeftOnTheLine) {
+    e2e::TerminalSession session(
+        under_wine_on_terminal({"cmd", "/c", "<nul set /p =abc& " + windows_path(AVERAGE_PATH)}));
+    const std::string prompt = "abcInserisci un numero [40-99]: ";
+    ASSERT_TRUE(session.wait_for_text(prompt.substr(0, prompt.size() - 1), start_limit) &&
+                taking_keys(session))
+        << session.screen_text();
+    // Each digit once the one before is echoed: keys typed ahead are flushed.
+    session.type("7");
+    ASSERT_TRUE(session.wait_for_row(0, prompt + "7")) << session.screen_text();
+    session.type("5");
+    ASSERT_TRUE(session.wait_for_row(0, prompt + "75      4Bh     113o    01001011"))
+        << session.screen_text();
+    // The other nine from column 0, as ever.
+    const std::string next = "Inserisci un numero [40-99]: ";
+    for (int row = 1; row <= 9; ++row) {
+        ASSERT_TRUE(session.wait_for_row(row, next.substr(0, next.size() - 1)))
+            << session.screen_text();
+        session.type("4");
+        ASSERT_TRUE(session.wait_for_row(row, next + "4")) << session.screen_text();
+        session.type("0");
+        ASSERT_TRUE(session.wait_for_row(row, next + "40 28h     050o    00101000"))
+            << session.screen_text();
+    }
+    ASSERT_TRUE(session.wait_for_text("Press key to exit...")) << session.screen_text();
+    session.type("x");
+    ASSERT_NO_FATAL_FAILURE(e2e::expect_exit_code(session, 0, 10s));
+}
+
 // Enter as the closing key: its CR takes the cursor back to the start of
 // the closing line, and the prompt after the program still gets a line of
 // its own below it.
@@ -274,5 +305,69 @@ TEST_F(OnTheConsole, MarqueeRunsUntilCtrlCThenEndsWith130) {
     EXPECT_EQ(status->code, 130);
     EXPECT_TRUE(session.cursor_visible());
 }
+
+// On a console one row short of the page, the window follows the cursor:
+// with the head on the page's last row it shows rows 1 to 24.
+TEST_F(OnTheConsole, AShortConsoleShowsTheRowsThatHoldTheCursor) {
+    e2e::SessionOptions options = under_wine_on_terminal({TRAIL_PATH});
+    options.rows = 24;
+    e2e::TerminalSession session(options);
+    const std::array<Cell, 3> top_rows{{{0, 0}, {0, 79}, {1, 25}}};
+    ASSERT_TRUE(session.wait_until([&] { return all_marked(session, top_rows); }, start_limit))
+        << session.screen_text();
+    ASSERT_TRUE(taking_keys(session)) << session.screen_text();
+    session.type(std::string(12, 's')); // from row 12 down to 24, the page's last
+    // Page row r on the console's row r - 1.
+    const std::array<Cell, 5> shifted{{{23, 0}, {23, 40}, {23, 79}, {0, 25}, {12, 40}}};
+    ASSERT_TRUE(session.wait_until([&] { return all_marked(session, shifted); }))
+        << session.screen_text();
+    EXPECT_EQ(cell(session, 1, 13), '*') << session.screen_text(); // page row 2
+    // The report from the head's row scrolls the page up; its last line,
+    // the prompt, is on the page's last row.
+    session.type("z");
+    ASSERT_TRUE(session.wait_for_row(23, "press any key...")) << session.screen_text();
+    EXPECT_EQ(session.row_text(17), "GameOver!") << session.screen_text();
+    EXPECT_EQ(session.row_text(22), "Spostamenti totali   : 0012");
+    session.type("x");
+    ASSERT_NO_FATAL_FAILURE(e2e::expect_exit_code(session, 0, 10s));
+}
+
+// An argument is echoed on the console as the characters it holds.
+TEST_F(OnTheConsole, AnArgumentIsEchoedAsItsCharacters) {
+    for (const std::string argument : {"caffè", "привет"}) {
+        e2e::SessionOptions options = under_wine_on_terminal({FIBONACCI_PATH, argument});
+        options.env = {"LC_ALL=C.UTF-8"};
+        e2e::TerminalSession session(options);
+        ASSERT_NO_FATAL_FAILURE(e2e::expect_exit_code(session, 2, start_limit));
+        EXPECT_TRUE(
+            session.wait_for_text("fibonacci: unexpected argument '" + argument + "' (try --help)"))
+            << session.screen_text();
+    }
+}
+
+// CONSOLE_TRACE naming the console, by any of its names, is refused: the
+// program runs untraced, its text alone on the screen.
+class ConsoleAsTrace : public OnTheConsole, public testing::WithParamInterface<const char*> {};
+
+TEST_P(ConsoleAsTrace, IsRefused) {
+    const std::string name = GetParam();
+    e2e::SessionOptions options = under_wine_on_terminal({FIBONACCI_PATH});
+    options.env = {"CONSOLE_TRACE=" + name};
+    e2e::TerminalSession session(options);
+    ASSERT_TRUE(at_the_prompt(session)) << session.screen_text();
+    EXPECT_EQ(session.row_text(0), "fibonacci: no trace: cannot write to " + name +
+                                       ": it is the console the program uses");
+    session.type("8x");
+    ASSERT_NO_FATAL_FAILURE(e2e::expect_exit_code(session, 0, 10s));
+    EXPECT_EQ(row_of(session, "#"), -1) << session.screen_text();
+    EXPECT_EQ(session.row_text(1), "Inserisci un numero compreso tra 3 e 9: 8")
+        << session.screen_text();
+}
+
+INSTANTIATE_TEST_SUITE_P(ByEachName, ConsoleAsTrace,
+                         testing::Values("CON", "CONOUT$", "\\\\.\\CON", "C:\\CON", "con"),
+                         [](const testing::TestParamInfo<const char*>& info) {
+                             return std::to_string(info.index);
+                         });
 
 } // namespace

@@ -88,18 +88,51 @@ INSTANTIATE_TEST_SUITE_P(
                     StreamFault{"closed_input", Stream::pipe(), Stream::closed()}),
     [](const testing::TestParamInfo<StreamFault>& info) { return std::string(info.param.name); });
 
-class CommandLine : public UnderWine<> {};
+class CommandLine : public UnderWine<> {
+  protected:
+    // Both programs with one argument; Wine reads its own command line in
+    // the locale's character set.
+    static std::pair<RunResult, RunResult> both_with(const examples::ExampleProgram& example,
+                                                     const std::string& argument) {
+        std::vector<std::string> windows = {"env", "LC_ALL=C.UTF-8"};
+        for (const std::string& word : under_wine(example.executable)) {
+            windows.push_back(word);
+        }
+        auto linux = native(example.executable);
+        windows.push_back(argument);
+        linux.push_back(argument);
+        return {run(windows, ""), run(linux, "")};
+    }
+};
 
+// Every argument but --help, whatever its characters, as on Linux: UTF-8
+// in, the same bytes out.
 TEST_F(CommandLine, IsAnsweredAsOnLinux) {
-    for (const char* argument : {"--help", "--version", "-x"}) {
+    for (const char* argument : {"--version", "-x", "caffè", "привет", "漢字", "🙂"}) {
         for (const examples::ExampleProgram& example : examples::example_programs()) {
             SCOPED_TRACE(std::string(example.name) + " " + argument);
-            auto windows = under_wine(example.executable);
-            auto linux = native(example.executable);
-            windows.emplace_back(argument);
-            linux.emplace_back(argument);
-            expect_same_run(run(windows, ""), run(linux, ""));
+            const auto [windows, linux] = both_with(example, argument);
+            expect_same_run(windows, linux);
         }
+    }
+}
+
+// --help sends the reader to the zip's README, where Linux names the manual
+// page, and marquee's names Ctrl-Break beside Ctrl-C.
+TEST_F(CommandLine, HelpNamesTheReadmeAndEveryBreak) {
+    for (const examples::ExampleProgram& example : examples::example_programs()) {
+        SCOPED_TRACE(example.name);
+        const auto [windows, linux] = both_with(example, "--help");
+        ASSERT_EQ(windows.exit.code, 0);
+        std::string expected = linux.output;
+        const std::string manual = "See man " + std::string(example.name) + ".\n";
+        ASSERT_TRUE(expected.ends_with(manual)) << expected;
+        expected.replace(expected.size() - manual.size(), manual.size(),
+                         "See README.txt, beside " + std::string(example.name) + ".exe.\n");
+        if (const auto only = expected.find("Only Ctrl-C "); only != std::string::npos) {
+            expected.insert(only + 11, " or Ctrl-Break");
+        }
+        EXPECT_EQ(windows.output, expected);
     }
 }
 
@@ -131,36 +164,95 @@ INSTANTIATE_TEST_SUITE_P(ExampleRunsThatEnd, Trace,
                                          examples::example_program("fibonacci")),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A program under Wine on pipes that the test holds.
+test_support::Child piped(std::vector<std::string> argv) {
+    return test_support::Child({.program = std::move(argv),
+                                .input = Stream::pipe(),
+                                .output = Stream::pipe(),
+                                .error = Stream::pipe()});
+}
+
+// Appends to text what comes from fd within the time limit; false at its end.
+bool read_more(int fd, std::string& text) {
+    pollfd ready{fd, POLLIN, 0};
+    if (poll(&ready, 1, static_cast<int>(time_limit.count() * 1000)) <= 0) {
+        ADD_FAILURE() << "nothing read for " << time_limit.count() << " s";
+        return false;
+    }
+    char block[4096];
+    const ssize_t n = read(fd, block, sizeof block);
+    text.append(block, static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
+    return n > 0;
+}
+
+// Reads until text ends with what, or no more comes.
+bool read_until(int fd, std::string& text, std::string_view what) {
+    while (!text.ends_with(what)) {
+        if (!read_more(fd, text)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Each prompt is written before the read that waits behind it: the next key
+// comes only once the prompt is there.
+class KeysThatComeLater : public UnderWine<> {};
+
+TEST_F(KeysThatComeLater, FindEachPromptWritten) {
+    const examples::ExampleProgram& example = examples::example_program("fibonacci");
+    test_support::Child child = piped(under_wine(example.executable));
+    std::string output;
+    ASSERT_TRUE(read_until(child.output(), output, "tra 3 e 9: ")) << output;
+    ASSERT_EQ(write(child.input(), "8", 1), 1);
+    ASSERT_TRUE(read_until(child.output(), output, "press any key...")) << output;
+    ASSERT_EQ(write(child.input(), "x", 1), 1);
+    while (read_more(child.output(), output)) {
+    }
+    EXPECT_EQ(output, example.output);
+    const auto status = child.wait_exit(time_limit);
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(status->code, 0);
+}
+
+// The reader goes once the first text is there, as `| head -c 5` does; the
+// next write fails, and is reported.
+TEST_F(KeysThatComeLater, AfterTheReaderWentEndWithABrokenPipe) {
+    const examples::ExampleProgram& example = examples::example_program("average");
+    for (const auto& argv : {under_wine(example.executable), native(example.executable)}) {
+        SCOPED_TRACE(argv.back());
+        test_support::Child child = piped(argv);
+        std::string output;
+        ASSERT_TRUE(read_more(child.output(), output));
+        child.close_output();
+        ASSERT_EQ(write(child.input(), example.keys.data(), example.keys.size()),
+                  static_cast<ssize_t>(example.keys.size()));
+        child.close_input();
+        std::string error;
+        while (read_more(child.error(), error)) {
+        }
+        EXPECT_EQ(error, "average: cannot write output: Broken pipe\n");
+        const auto status = child.wait_exit(time_limit);
+        ASSERT_TRUE(status.has_value());
+        EXPECT_EQ(status->code, 1);
+    }
+}
+
 // marquee runs until a break: one sent to Wine, which passes it to the
 // program as the console's Ctrl-C event.
 class MarqueeBreak : public UnderWine<> {};
 
 TEST_F(MarqueeBreak, EndsWith130AfterTheSameBytes) {
-    test_support::Child child({.program = under_wine(MARQUEE_PATH),
-                               .input = Stream::pipe(),
-                               .output = Stream::pipe(),
-                               .error = Stream::pipe()});
+    test_support::Child child = piped(under_wine(MARQUEE_PATH));
     ASSERT_EQ(write(child.input(), "b", 1), 1);
     std::string output;
-    // Reads what comes within the time limit; false at the end of output.
-    const auto read_more = [&] {
-        pollfd ready{child.output(), POLLIN, 0};
-        if (poll(&ready, 1, static_cast<int>(time_limit.count() * 1000)) <= 0) {
-            ADD_FAILURE() << "no output for " << time_limit.count() << " s";
-            return false;
-        }
-        char block[4096];
-        const ssize_t n = read(child.output(), block, sizeof block);
-        output.append(block, static_cast<std::size_t>(std::max<ssize_t>(n, 0)));
-        return n > 0;
-    };
     constexpr std::size_t enough = 4000; // the mark's whole row, many times
     while (output.size() < enough) {
-        ASSERT_TRUE(read_more()) << output;
+        ASSERT_TRUE(read_more(child.output(), output)) << output;
     }
     kill(child.pid(), SIGINT);
     // Read to the end: what the program wrote before it saw the break.
-    while (read_more()) {
+    while (read_more(child.output(), output)) {
     }
     const auto status = child.wait_exit(time_limit);
     ASSERT_TRUE(status.has_value());

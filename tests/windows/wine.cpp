@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
 
 #include "example_programs.hpp"
 
@@ -51,8 +52,20 @@ std::vector<std::string> native(std::string_view windows_path) {
 
 test_support::RunResult run(std::vector<std::string> argv, std::string_view keys,
                             test_support::Stream output, test_support::Stream input) {
-    return test_support::run_program(std::move(argv), keys, time_limit, std::move(output),
-                                     std::move(input));
+    const auto once = [&] {
+        return test_support::run_program(argv, keys, time_limit, output, input);
+    };
+    test_support::RunResult result = once();
+    // Under heavy load Wine now and then ends a process with 1 before its
+    // main has run. A program that ends with 1 always says why on standard
+    // error; a run that wrote nothing at all is Wine's, and it alone is run
+    // once more.
+    if (!result.timed_out && result.exit.code == 1 && result.output.empty() &&
+        result.error.empty()) {
+        std::cerr << "Wine ended the run with 1 before it began; once more\n";
+        result = once();
+    }
+    return result;
 }
 
 } // namespace windows_tests

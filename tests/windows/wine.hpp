@@ -43,7 +43,8 @@ template <typename Base = testing::Test> class UnderWine : public Base {
     }
 };
 
-// Within the time limit Wine needs; keys need a pipe for input.
+// Within the time limit Wine needs; keys need a pipe for input. A run that
+// Wine ended before the program began is run once more.
 test_support::RunResult run(std::vector<std::string> argv, std::string_view keys,
                             test_support::Stream output = test_support::Stream::pipe(),
                             test_support::Stream input = test_support::Stream::pipe());

@@ -18,6 +18,9 @@ struct CommandLine {
     std::string_view help;
 };
 
+// The keys that break a program on this host, as its help names them.
+[[nodiscard]] std::string_view break_keys();
+
 // As above, for a program that takes no arguments, as a Unix command: it
 // answers --help and --version on standard output and ends with 0 without
 // touching the terminal; any other argument is refused with a message and

@@ -92,16 +92,38 @@ void one_character() {
     exit_program(0);
 }
 
+// Line mode from wherever the terminal's cursor stood: a TAB, then a line
+// past the page's width, left unfinished.
+void line_past_the_width() {
+    write_tab();
+    write_char('T');
+    for (std::uint8_t i = 0; i < 80; ++i) {
+        write_char(static_cast<std::uint8_t>('0' + i % 10));
+    }
+    exit_program(0);
+}
+
+// A CR alone, back over whatever stood on the line.
+void carriage_return_only() {
+    write_char('\r');
+    exit_program(0);
+}
+
 struct Scenario {
     std::string_view name;
     void (*run)();
 };
 
 constexpr Scenario scenarios[] = {
-    {"teletype", teletype},           {"put_cell", put_cell_at_the_corner},
-    {"hide_cursor", hidden_cursor},   {"keys", keys},
-    {"break", endless_output},        {"final_page", final_page},
+    {"teletype", teletype},
+    {"put_cell", put_cell_at_the_corner},
+    {"hide_cursor", hidden_cursor},
+    {"keys", keys},
+    {"break", endless_output},
+    {"final_page", final_page},
     {"one_character", one_character},
+    {"line_past_the_width", line_past_the_width},
+    {"carriage_return_only", carriage_return_only},
 };
 
 } // namespace
