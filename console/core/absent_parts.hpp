@@ -19,6 +19,12 @@ struct WholeKeys {
     static void expire() {}
 };
 
+// Nothing waits behind a key read that a look must fetch at once: keys
+// typed ahead arrive with the one awaited, or none are typed at all.
+struct NothingBehindARead {
+    static void look_behind_read() {}
+};
+
 // Keys read are gone: the source takes none back at the end.
 struct KeysNotReturned {
     static void return_unread() {}

@@ -42,6 +42,9 @@ class EitherKeyboard {
     void look_at_source() {
         either([](auto& keys) { keys.look_at_source(); });
     }
+    void look_behind_read() {
+        either([](auto& keys) { keys.look_behind_read(); });
+    }
     [[nodiscard]] bool ctrl_c_waiting() const {
         return either([](const auto& keys) { return keys.ctrl_c_waiting(); });
     }

@@ -27,6 +27,9 @@ namespace role {
 // The keys: taken one at a time from a ring filled as the program waits,
 // the ones read ahead looked at for a Ctrl-C. A sequence begun (an escape
 // sequence in pieces) waits sequence_timeout_ms() for its rest, then expires.
+// look_behind_read() comes at the first break test after a read, however
+// soon: it takes what came with the key read (a Ctrl-C typed with it)
+// without reading ahead keys meant for the next reader of the source.
 // EitherKeyboard gives this role to a machine with two keyboards.
 template <typename Keys>
 concept Keyboard = requires(Keys& keys, int timeout_ms) {
@@ -37,6 +40,7 @@ concept Keyboard = requires(Keys& keys, int timeout_ms) {
     { keys.sequence_timeout_ms() } -> std::same_as<int>;
     keys.expire();
     keys.look_at_source(); // what the source holds, read without waiting
+    keys.look_behind_read();
     { keys.ctrl_c_waiting() } -> std::same_as<bool>;
     keys.discard();
     keys.return_unread(); // at the end: what was read ahead, back to the source

@@ -128,8 +128,12 @@ class MachinePolicy final : public Machine {
                 end_program(input_ended_code);
             case Fill::arrived:
                 // The read was a look at the keys' source: the next waits
-                // its turn, so that keys typed after the last read stay there.
+                // its turn, so that keys typed after the last read stay
+                // there. What came with the key is looked for at the next
+                // test.
                 next_poll_ms_ = io_.now_ms() + poll_interval_ms;
+                read_unlooked_behind_ = true;
+                look_again_after(1);
                 break;
             case Fill::woken:
                 break;
@@ -201,6 +205,10 @@ class MachinePolicy final : public Machine {
     bool look_for_break() override {
         act_on_signals();
         look_again_after(break_tests_per_look);
+        if (read_unlooked_behind_) {
+            read_unlooked_behind_ = false;
+            io_.look_behind_read();
+        }
         now_ms_ = io_.now_ms();
         if (now_ms_ >= next_poll_ms_) {
             next_poll_ms_ = now_ms_ + poll_interval_ms;
@@ -315,6 +323,7 @@ class MachinePolicy final : public Machine {
     std::int64_t now_ms_ = 0;
     std::int64_t next_frame_ms_ = 0;
     std::int64_t next_poll_ms_ = 0;
+    bool read_unlooked_behind_ = false; // a key was read, no break test since
 };
 
 } // namespace console::platform

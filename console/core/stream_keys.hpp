@@ -12,7 +12,7 @@
 
 namespace console::platform {
 
-class StreamKeys : public WholeKeys {
+class StreamKeys : public WholeKeys, public NothingBehindARead {
   public:
     // Input is read in blocks of this many keys.
     static constexpr std::size_t block = 65536;

@@ -1,5 +1,6 @@
 #include "terminal_keyboard.hpp"
 
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -55,6 +56,13 @@ std::optional<CursorReport> TerminalKeyboard::await_cursor_report(int within_ms)
 void TerminalKeyboard::look_at_source() {
     while (!ctrl_c_waiting() && wait_for_input(fd_, 0) == Fill::arrived &&
            read(read_chunk) == Fill::arrived) {
+    }
+}
+
+void TerminalKeyboard::look_behind_read() {
+    int waiting = 0;
+    if (ioctl(fd_, FIONREAD, &waiting) == 0 && waiting == 1) {
+        read(1);
     }
 }
 

@@ -31,6 +31,12 @@ class TerminalKeyboard : public KeysNotReturned {
     // caller paces this.
     void look_at_source();
 
+    // Right after a read: a byte that waits alone behind the key read is
+    // read too, most often a Ctrl-C typed with it. A terminal cannot be
+    // peeked, so more than one waiting is left for the paced look: a paste
+    // or a line typed ahead for whatever reads the terminal next.
+    void look_behind_read();
+
     // Waits up to timeout_ms (0: not at all, -1: without limit) for a byte
     // and reads it: one at a time, so that keys typed after the program's
     // last read stay for whatever reads the terminal next (the shell).

@@ -55,6 +55,7 @@ struct Stopped {};
 // is the run's own, nothing to take or give back; and time passes a
 // millisecond a byte.
 class ScriptedIo : public platform::WholeKeys,
+                   public platform::NothingBehindARead,
                    public platform::KeysNotReturned,
                    public platform::NoByteOutput,
                    public platform::NothingToHandBack,

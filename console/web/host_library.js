@@ -11,9 +11,16 @@ mergeInto(LibraryManager.library, {
     return (event.shift ? 1 : 0) | (event.ctrl ? 2 : 0) | (event.alt ? 4 : 0);
   },
 
+  // The program wakes once the script that woke it has run to its end, not
+  // inside the dispatch of the first key event: the events dispatched with
+  // it (a Ctrl-C struck with the key, a paste's keys) are the page's by then,
+  // for the look behind the key read. A microtask, so nothing is painted
+  // before the key is taken.
   console_web_wait__deps: ['$Asyncify'],
   console_web_wait: function (timeoutMs) {
-    return Asyncify.handleSleep((wakeUp) => Module.host.waitForEvent(timeoutMs, wakeUp));
+    return Asyncify.handleSleep((wakeUp) =>
+      Module.host.waitForEvent(timeoutMs, (value) => queueMicrotask(() => Module.host.resume(wakeUp, value))),
+    );
   },
 
   console_web_yield__deps: ['$Asyncify'],

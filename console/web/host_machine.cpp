@@ -84,6 +84,9 @@ class WebIo : public WholeKeys,
         console_web_yield();
         take_events(all_events);
     }
+    // Right after a read: what the page holds already came with the key,
+    // and waits for no yield, which a paste would pay at every key.
+    void look_behind_read() { take_events(all_events); }
     [[nodiscard]] bool ctrl_c_waiting() const { return keys_.ctrl_c_waiting(); }
     // What was typed before the flush goes with it.
     void discard() {

@@ -30,6 +30,8 @@ class ConsoleKeyboard : public WholeKeys, public KeysNotReturned {
 
     // Looks among the events that wait for a Ctrl-C, and leaves them there.
     void look_at_source();
+    // A peek takes nothing from the next reader: right after a read too.
+    void look_behind_read() { look_at_source(); }
 
     [[nodiscard]] bool ctrl_c_waiting() const {
         return keys_.ctrl_c_waiting() || ctrl_c_in_console_;

@@ -22,6 +22,7 @@ struct Ended {};
 
 // A terminal in line mode: every byte for it recorded, no key ever typed.
 struct LineModeIo : WholeKeys,
+                    NothingBehindARead,
                     KeysNotReturned,
                     NothingToHandBack,
                     DisplayNeverFails,

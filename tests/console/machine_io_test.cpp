@@ -17,6 +17,7 @@ namespace console::platform {
 namespace {
 
 struct RolesAlone : WholeKeys,
+                    NothingBehindARead,
                     KeysNotReturned,
                     NoByteOutput,
                     NothingToHandBack,

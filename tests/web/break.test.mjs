@@ -46,18 +46,32 @@ for (const { name, send } of breaks) {
   });
 }
 
+// Key-down events dispatched in one go, before the program takes any.
+function strikeTogether(page, events) {
+  return page.evaluate((inits) => {
+    const screen = document.getElementById('screen');
+    for (const init of inits) {
+      screen.dispatchEvent(new KeyboardEvent('keydown', { bubbles: true, cancelable: true, ...init }));
+    }
+  }, events);
+}
+
+const ctrlC = { code: 'KeyC', key: 'c', ctrlKey: true };
+
 test('marquee ends with 130 on a Ctrl-C behind more keys than the ring holds', async () => {
   const page = await runningMarquee();
-  await page.evaluate(() => {
-    const screen = document.getElementById('screen');
-    const strike = (init) => screen.dispatchEvent(new KeyboardEvent('keydown', { bubbles: true, cancelable: true, ...init }));
-    for (let i = 0; i < 400; ++i) {
-      strike({ code: 'KeyX', key: 'x' });
-    }
-    strike({ code: 'KeyC', key: 'c', ctrlKey: true });
-  });
+  await strikeTogether(page, [...Array(400).fill({ code: 'KeyX', key: 'x' }), ctrlC]);
   const { code } = await ended(page);
   assert.equal(code, breakCode);
+  await page.close();
+});
+
+test('trail ends with 130 on a Ctrl-C struck with a move, before the move is marked', async () => {
+  const page = await openProgram(session, 'trail');
+  await strikeTogether(page, [{ code: 'KeyD', key: 'd' }, ctrlC]);
+  const { code } = await ended(page);
+  assert.equal(code, breakCode);
+  assert.equal((await mirrorRows(page))[12].trimEnd(), '');
   await page.close();
 });
 

@@ -259,6 +259,15 @@ TEST_F(OnTheConsole, MarqueeBreaksOnACtrlCBehindAFullRing) {
     EXPECT_EQ(status->code, 130);
 }
 
+// A Ctrl-C typed with a move, behind it, breaks at the move's mark: the
+// program reads one event, and the look right after it peeks at the rest.
+TEST_F(OnTheConsole, TrailBreaksOnACtrlCTypedWithAMove) {
+    e2e::TerminalSession session(with_keys_typed_ahead("d\x03", TRAIL_PATH));
+    const auto status = session.wait_exit(start_limit);
+    ASSERT_TRUE(status.has_value()) << session.screen_text();
+    EXPECT_EQ(status->code, 130);
+}
+
 // trail's quirks: Ctrl-Left moves down, Ctrl-Home up, Ctrl-F4 left, Ctrl-F7
 // right, Alt+3 ends the game.
 TEST_F(OnTheConsole, TrailsQuirkKeysHold) {

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "column_stream.hpp"
+#include "support/files.hpp"
 #include "terminal_session.hpp"
 
 namespace {
@@ -167,7 +168,8 @@ class MarqueeRedirected : public ::testing::Test {
 
     void TearDown() override { std::filesystem::remove(path); }
 
-    const std::string path = ::testing::TempDir() + "marquee_stream.txt";
+    // Of this run alone: the same test may run from another build at once.
+    const std::string path = test_support::unique_temporary_path("marquee_stream.txt");
     e2e::TerminalSession session{redirected_options(path)};
 };
 
