@@ -14,6 +14,7 @@
 #include "core/machine.hpp"
 #include "core/machine_policy.hpp"
 #include "core/page.hpp"
+#include "still_machine.hpp"
 
 namespace console::platform {
 namespace {
@@ -21,12 +22,7 @@ namespace {
 struct Ended {};
 
 // A terminal in line mode: every byte for it recorded, no key ever typed.
-struct LineModeIo : WholeKeys,
-                    NothingBehindARead,
-                    KeysNotReturned,
-                    NothingToHandBack,
-                    DisplayNeverFails,
-                    EndsByItsCode {
+struct LineModeIo : StillMachine {
     LineTerminal terminal;
     std::uint16_t start_column = 0;
     int times_asked = 0;
@@ -43,21 +39,6 @@ struct LineModeIo : WholeKeys,
     [[nodiscard]] static int flush_output() { return 0; }
     [[nodiscard]] static int flush_output_within(int /*ms*/) { return 0; }
 
-    static bool has_key() { return false; }
-    static std::uint8_t take() { return 0; }
-    static Fill fill(int /*timeout_ms*/) { return Fill::ended; }
-    static void look_at_source() {}
-    static bool ctrl_c_waiting() { return false; }
-    static void discard() {}
-
-    static bool page_from_start() { return false; }
-    static Shown open_display() { return Shown::nowhere; }
-    static void present(const Page& /*page*/) {}
-    static void ring_bell() {}
-
-    static bool interrupted() { return false; }
-    static int termination() { return 0; }
-    static std::int64_t now_ms() { return 0; }
     [[noreturn]] static void exit(std::uint8_t /*code*/, const std::string& /*message*/) {
         throw Ended{};
     }
