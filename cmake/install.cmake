@@ -9,19 +9,6 @@ set(CONSOLE_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/console)
 if(CONSOLE_HOST STREQUAL "web")
   # The browser edition: the programs are the site's modules, for any static web server.
   install(DIRECTORY ${CONSOLE_SITE_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/console-programs/site)
-  # What pcconsole_add_page makes a page of in a user's build, named from
-  # beside the package's files.
-  set(CONSOLE_PAGE_INSTALL_DIR ${CMAKE_INSTALL_DATADIR}/pcconsole/page)
-  install(FILES ${CONSOLE_PAGE_FILES} DESTINATION ${CONSOLE_PAGE_INSTALL_DIR})
-  file(RELATIVE_PATH page_from_package /${CONSOLE_CMAKE_DIR} /${CONSOLE_PAGE_INSTALL_DIR})
-  set(page_files_text "# The page's files of this web install, for pcconsole_add_page.\nset(PCCONSOLE_PAGE_FILES \"\")\n")
-  foreach(file IN LISTS CONSOLE_PAGE_FILES)
-    get_filename_component(name ${file} NAME)
-    string(APPEND page_files_text
-      "list(APPEND PCCONSOLE_PAGE_FILES \"\${CMAKE_CURRENT_LIST_DIR}/${page_from_package}/${name}\")\n")
-  endforeach()
-  file(WRITE ${PROJECT_BINARY_DIR}/pcconsole_page_files.cmake "${page_files_text}")
-  install(FILES ${PROJECT_BINARY_DIR}/pcconsole_page_files.cmake DESTINATION ${CONSOLE_CMAKE_DIR})
 else()
   foreach(program IN LISTS CONSOLE_PROGRAMS)
     install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -58,8 +45,9 @@ write_basic_package_version_file(${PROJECT_BINARY_DIR}/consoleConfigVersion.cmak
   COMPATIBILITY SameMajorVersion)
 install(FILES ${PROJECT_BINARY_DIR}/consoleConfig.cmake
   ${PROJECT_BINARY_DIR}/consoleConfigVersion.cmake
-  ${CMAKE_CURRENT_LIST_DIR}/pcconsole_program.cmake ${CMAKE_CURRENT_LIST_DIR}/pcconsole_node_path.cmake
   DESTINATION ${CONSOLE_CMAKE_DIR})
+include(${CMAKE_CURRENT_LIST_DIR}/program_functions_install.cmake)
+console_install_program_functions(${CONSOLE_CMAKE_DIR} Unspecified)
 
 # console.pc names absolute directories, so it is written at install time, when
 # the prefix is known (cmake --install --prefix, or cpack's own prefix).
