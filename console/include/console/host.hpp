@@ -4,6 +4,9 @@
 
 #include <string_view>
 
+// The library's interface: in a shared build, all it exports.
+#pragma GCC visibility push(default)
+
 namespace console {
 
 // Runs program, which ends through exit_program. program_name heads every
@@ -29,3 +32,5 @@ struct CommandLine {
                               const CommandLine& command_line);
 
 } // namespace console
+
+#pragma GCC visibility pop
