@@ -54,11 +54,7 @@ function(pcconsole_add_page)
   # The web install names its page's files beside this module; the tree that
   # builds the library names its own.
   if(NOT DEFINED PCCONSOLE_PAGE_FILES)
-    include(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/pcconsole_page_files.cmake OPTIONAL)
-  endif()
-  if(NOT PCCONSOLE_PAGE_FILES)
-    message(FATAL_ERROR "pcconsole_add_page: this console library is not the web host's: "
-      "it holds no page files")
+    include(${CMAKE_CURRENT_FUNCTION_LIST_DIR}/pcconsole_page_files.cmake)
   endif()
   if(NOT page_OUTPUT_DIRECTORY)
     set(page_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/${page_TARGET})
