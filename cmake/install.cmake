@@ -8,8 +8,7 @@
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
-set(CONSOLE_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/pcconsole)
-set(CONSOLE_OLD_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/console)
+set(CONSOLE_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/pcconsole)
 
 if(CONSOLE_HOST STREQUAL "web")
   # The browser edition: the programs are the site's modules, for any static web server.
@@ -46,17 +45,15 @@ endforeach()
 # The library: headers, the version header, archive or shared library, and
 # the export set pcconsole::console.
 target_include_directories(console PUBLIC $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
-set_property(TARGET console PROPERTY EXPORT_NAME console)
-install(TARGETS console EXPORT pcconsole-targets
+install(TARGETS console EXPORT console-targets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT library
-  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT library NAMELINK_COMPONENT library
-  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT library)
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT library)
 console_install_machine_code_only(console ${CMAKE_INSTALL_LIBDIR} library)
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/console/include/console ${CONSOLE_GENERATED_INCLUDE_DIR}/console
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT library
   FILES_MATCHING PATTERN "*.hpp")
-install(EXPORT pcconsole-targets NAMESPACE pcconsole:: DESTINATION ${CONSOLE_PACKAGE_DIR}
-  COMPONENT library)
+install(EXPORT console-targets NAMESPACE pcconsole:: FILE pcconsole-targets.cmake
+  DESTINATION ${CONSOLE_CMAKE_DIR} COMPONENT library)
 
 # What the package finds for a program's link: ncursesw beside a static
 # library on the terminal, by pkg-config where the build found it so, else
@@ -70,11 +67,7 @@ if(CONSOLE_HOST STREQUAL "posix" AND NOT BUILD_SHARED_LIBS)
   endif()
 endif()
 foreach(package IN ITEMS pcconsole console)
-  if(package STREQUAL "pcconsole")
-    set(package_dir ${CONSOLE_PACKAGE_DIR})
-  else()
-    set(package_dir ${CONSOLE_OLD_PACKAGE_DIR})
-  endif()
+  set(package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/${package})
   configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/${package}Config.cmake.in
     ${PROJECT_BINARY_DIR}/${package}Config.cmake
     INSTALL_DESTINATION ${package_dir})
