@@ -77,7 +77,7 @@ foreach(package IN ITEMS pcconsole console)
     DESTINATION ${package_dir} COMPONENT library)
 endforeach()
 include(${CMAKE_CURRENT_LIST_DIR}/program_functions_install.cmake)
-console_install_program_functions(${CONSOLE_PACKAGE_DIR} library)
+console_install_program_functions(${CONSOLE_CMAKE_DIR} library)
 
 # The pkg-config modules. What a program links besides the library is the
 # host's (CONSOLE_PC_LIBS): with a static library in Libs, with a shared one,
