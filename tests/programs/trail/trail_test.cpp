@@ -27,6 +27,7 @@ using console::testing::keys;
 using console::testing::Keys;
 using console::testing::keys_ahead;
 using GameRun = console::testing::Run;
+using console::testing::Screen;
 using console::testing::Script;
 
 constexpr int input_ended = 1;
@@ -89,24 +90,23 @@ void fill_background(Page& page) {
 GameRun play(Keys script_keys, std::function<void(Page&)> prepare = {}, bool redirected = false) {
     Script script;
     script.keys = std::move(script_keys);
-    script.prepare_page = std::move(prepare);
     script.output_redirected = redirected;
     script.program_name = "trail";
-    return console::testing::run(run, script);
+    return console::testing::run(run, script, prepare);
 }
 
-std::string row_string(const Page& page, std::uint8_t row) {
+std::string row_string(const Screen& screen, std::uint8_t row) {
     std::string text;
-    for (const auto& cell : page.row(row)) {
+    for (const auto& cell : screen.cells[row]) {
         text.push_back(static_cast<char>(cell.character));
     }
     return text;
 }
 
-std::vector<std::string> page_rows_of(const Page& page) {
+std::vector<std::string> page_rows_of(const Screen& screen) {
     std::vector<std::string> rows;
     for (std::uint8_t row = 0; row < page_rows; ++row) {
-        rows.push_back(row_string(page, row));
+        rows.push_back(row_string(screen, row));
     }
     return rows;
 }
@@ -141,14 +141,13 @@ TEST(TrailStart, MarksTheTenObstaclesOverThePageAndHidesTheCursor) {
     for (std::uint8_t row = 0; row < page_rows; ++row) {
         for (std::uint8_t column = 0; column < page_columns; ++column) {
             const std::uint8_t expected = is_obstacle(row, column) ? '*' : background;
-            EXPECT_EQ(result.page.cell(row, column).character, expected)
+            EXPECT_EQ(result.screen.cells[row][column].character, expected)
                 << "row " << int{row} << ", column " << int{column};
         }
     }
-    EXPECT_EQ(result.page.cursor_row(), 12);
-    EXPECT_EQ(result.page.cursor_column(), 40);
-    EXPECT_EQ(result.page.cursor_shape(),
-              (console::platform::CursorShape{.start_line = 0, .end_line = 7, .off = true}));
+    EXPECT_EQ(result.screen.cursor_row, 12);
+    EXPECT_EQ(result.screen.cursor_column, 40);
+    EXPECT_FALSE(result.screen.cursor_shown);
 }
 
 TEST(TrailMoves, MarkEveryEnteredCellButNotTheStartCellUntilItIsEntered) {
@@ -157,16 +156,16 @@ TEST(TrailMoves, MarkEveryEnteredCellButNotTheStartCellUntilItIsEntered) {
 
     EXPECT_EQ(result.return_code, input_ended);
     EXPECT_EQ(result.output, "****");
-    EXPECT_EQ(result.page.cell(12, 41).character, '*');
-    EXPECT_EQ(result.page.cell(13, 41).character, '*');
-    EXPECT_EQ(result.page.cell(13, 40).character, '*');
-    EXPECT_EQ(result.page.cell(12, 40).character, '*');
-    EXPECT_EQ(result.page.cell(12, 42).character, background);
-    EXPECT_EQ(result.page.cell(13, 42).character, background);
-    EXPECT_EQ(result.page.cell(12, 39).character, background);
+    EXPECT_EQ(result.screen.cells[12][41].character, '*');
+    EXPECT_EQ(result.screen.cells[13][41].character, '*');
+    EXPECT_EQ(result.screen.cells[13][40].character, '*');
+    EXPECT_EQ(result.screen.cells[12][40].character, '*');
+    EXPECT_EQ(result.screen.cells[12][42].character, background);
+    EXPECT_EQ(result.screen.cells[13][42].character, background);
+    EXPECT_EQ(result.screen.cells[12][39].character, background);
     // The mark went out through the console, which moved the cursor past it.
-    EXPECT_EQ(result.page.cursor_row(), 12);
-    EXPECT_EQ(result.page.cursor_column(), 41);
+    EXPECT_EQ(result.screen.cursor_row, 12);
+    EXPECT_EQ(result.screen.cursor_column, 41);
 }
 
 struct GameCase {
@@ -306,7 +305,7 @@ TEST_P(TrailReportPlacement, OverwritesOnlyItsOwnCharacters) {
     const GameRun result = play(keys(c.moves + c.last_key + "x"), fill_background);
     ASSERT_EQ(result.return_code, 0) << result.error;
 
-    std::vector<std::string> expected = page_rows_of(game.page);
+    std::vector<std::string> expected = page_rows_of(game.screen);
     expected.erase(expected.begin(), expected.begin() + static_cast<std::ptrdiff_t>(c.scrolled));
     expected.resize(page_rows, std::string(page_columns, ' '));
 
@@ -321,10 +320,10 @@ TEST_P(TrailReportPlacement, OverwritesOnlyItsOwnCharacters) {
     }
 
     for (std::uint8_t row = 0; row < page_rows; ++row) {
-        EXPECT_EQ(row_string(result.page, row), expected[row]) << "row " << int{row};
+        EXPECT_EQ(row_string(result.screen, row), expected[row]) << "row " << int{row};
     }
-    EXPECT_EQ(result.page.cursor_row(), c.first_row + 6);
-    EXPECT_EQ(result.page.cursor_column(), std::string("press any key...x").size());
+    EXPECT_EQ(result.screen.cursor_row, c.first_row + 6);
+    EXPECT_EQ(result.screen.cursor_column, std::string("press any key...x").size());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -395,7 +394,7 @@ TEST_P(TrailRedirected, WritesMarksAndReportToTheFile) {
 
     EXPECT_EQ(result.return_code, 0) << result.error;
     EXPECT_EQ(result.output, std::string(c.marks, '*') + report_bytes(c.counts) + "x");
-    EXPECT_EQ(page_rows_of(result.page), page_rows_of(start.page));
+    EXPECT_EQ(page_rows_of(result.screen), page_rows_of(start.screen));
 }
 
 INSTANTIATE_TEST_SUITE_P(
