@@ -14,11 +14,13 @@
 #include "obstacles.hpp"
 
 #include "console/console.hpp"
+#include "console/keys.hpp"
 #include "testing/scripted_machine.hpp"
 
 namespace trail {
 namespace {
 
+namespace key = console::key;
 using console::platform::Page;
 using console::platform::page_columns;
 using console::platform::page_rows;
@@ -214,14 +216,14 @@ INSTANTIATE_TEST_SUITE_P(
                  {.right = 39, .down = 12},
                  50},
         GameCase{"upper_case_does_nothing", keys("ADWSZz"), {}, 0},
-        GameCase{"ctrl_left_moves_down", extended(0x73) + keys("z"), {.down = 1}, 1},
-        GameCase{"ctrl_home_moves_up", extended(0x77) + keys("z"), {.up = 1}, 1},
-        GameCase{"ctrl_f4_moves_left", extended(0x61) + keys("z"), {.left = 1}, 1},
-        GameCase{"ctrl_f7_moves_right", extended(0x64) + keys("z"), {.right = 1}, 1},
-        GameCase{"alt_3_ends", extended(0x7A), {}, 0},
+        GameCase{"ctrl_left_moves_down", extended(key::ctrl_left) + keys("z"), {.down = 1}, 1},
+        GameCase{"ctrl_home_moves_up", extended(key::ctrl_home) + keys("z"), {.up = 1}, 1},
+        GameCase{"ctrl_f4_moves_left", extended(key::ctrl_f4) + keys("z"), {.left = 1}, 1},
+        GameCase{"ctrl_f7_moves_right", extended(key::ctrl_f7) + keys("z"), {.right = 1}, 1},
+        GameCase{"alt_3_ends", extended(key::alt_3), {}, 0},
         GameCase{"other_extended_keys_dropped",
-                 extended(0x48) + extended(0x4B) + extended(0x4D) + extended(0x50) +
-                     extended(0x3B) + extended(0x1E) + keys("z"),
+                 extended(key::up) + extended(key::left) + extended(key::right) +
+                     extended(key::down) + extended(key::f1) + extended(key::alt_a) + keys("z"),
                  {},
                  0}),
     case_name<GameCase>);
@@ -250,18 +252,18 @@ TEST_P(ReadCommandKey, ReturnsTheFirstCommandLetterAndShowsNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Filter, ReadCommandKey,
-    ::testing::Values(FilterCase{"a", keys("a"), 'a', 0}, FilterCase{"d", keys("d"), 'd', 0},
-                      FilterCase{"s", keys("s"), 's', 0}, FilterCase{"w", keys("w"), 'w', 0},
-                      FilterCase{"z", keys("z"), 'z', 0},
-                      FilterCase{"later_keys_stay_unread", keys("wa"), 'w', 1},
-                      FilterCase{"upper_case_dropped", keys("ADSWZs"), 's', 0},
-                      FilterCase{"digits_and_controls_dropped",
-                                 keys("019\r\x1b\b\t \x03") + keys("d"), 'd', 0},
-                      FilterCase{"high_codes_dropped",
-                                 Keys{{0xE1}, {0xE4}, {0xF3}, {0xF7}, {0xFA}} + keys("a"), 'a', 0},
-                      FilterCase{"extended_lead_dropped_scan_code_taken", extended(0x64), 'd', 0},
-                      FilterCase{"extended_other_scan_code_dropped",
-                                 extended(0x48) + extended(0x53) + keys("z"), 'z', 0}),
+    ::testing::Values(
+        FilterCase{"a", keys("a"), 'a', 0}, FilterCase{"d", keys("d"), 'd', 0},
+        FilterCase{"s", keys("s"), 's', 0}, FilterCase{"w", keys("w"), 'w', 0},
+        FilterCase{"z", keys("z"), 'z', 0},
+        FilterCase{"later_keys_stay_unread", keys("wa"), 'w', 1},
+        FilterCase{"upper_case_dropped", keys("ADSWZs"), 's', 0},
+        FilterCase{"digits_and_controls_dropped", keys("019\r\x1b\b\t \x03") + keys("d"), 'd', 0},
+        FilterCase{"high_codes_dropped", Keys{{0xE1}, {0xE4}, {0xF3}, {0xF7}, {0xFA}} + keys("a"),
+                   'a', 0},
+        FilterCase{"extended_lead_dropped_scan_code_taken", extended(key::ctrl_f7), 'd', 0},
+        FilterCase{"extended_other_scan_code_dropped",
+                   extended(key::up) + extended(key::del) + keys("z"), 'z', 0}),
     case_name<FilterCase>);
 
 TEST(TrailPreparedMark, EndsTheGameWhenEnteredButTheStartCellIsNotTested) {
