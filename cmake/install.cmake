@@ -39,6 +39,9 @@ install(DIRECTORY ${PROJECT_SOURCE_DIR}/console/include/console
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
   FILES_MATCHING PATTERN "*.hpp")
 install(EXPORT console-targets NAMESPACE console:: DESTINATION ${CONSOLE_CMAKE_DIR})
+# Its reference, console(3).
+configure_file(${PROJECT_SOURCE_DIR}/man/console.3.in ${PROJECT_BINARY_DIR}/man/console.3 @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/man/console.3 DESTINATION ${CMAKE_INSTALL_MANDIR}/man3)
 
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/consoleConfig.cmake.in
   ${PROJECT_BINARY_DIR}/consoleConfig.cmake
