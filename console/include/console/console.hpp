@@ -27,7 +27,8 @@ void write_lf_cr();
 void write_cr_lf();
 void write_tab();
 
-// Keyboard. Extended keys give 0, then their scan code on the next read.
+// Keyboard. Extended keys give 0, then their scan code on the next read
+// (console/keys.hpp names them).
 std::uint8_t read_key();
 std::uint8_t read_key_flushed();
 std::uint8_t read_key_echo();
