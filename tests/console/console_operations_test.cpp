@@ -102,6 +102,24 @@ TEST(HideCursor, SetsTheShapeOffAndKeepsThePosition) {
     EXPECT_EQ(run.screen.cursor_row, 3);
 }
 
+// Screens compare equal only when every cell, the cursor and its visibility
+// are: the traced and untraced runs' checks rest on it.
+TEST(Screen, DiffersByAnyCellTheCursorOrItsVisibility) {
+    const auto screen_after = [](const std::function<void()>& body) {
+        return on_console(body).screen;
+    };
+    const testing::Screen untouched = screen_after([] {});
+    EXPECT_TRUE(untouched == screen_after([] {}));
+    EXPECT_FALSE(untouched == screen_after([] {
+                     set_cursor(24, 79);
+                     put_cell('x');
+                     set_cursor(0, 0);
+                 }));
+    EXPECT_FALSE(untouched == screen_after([] { set_cursor(0, 1); }));
+    EXPECT_FALSE(untouched == screen_after([] { set_cursor(1, 0); }));
+    EXPECT_FALSE(untouched == screen_after([] { hide_cursor(); }));
+}
+
 TEST(ReadKey, ExtendedKeyGivesZeroThenScanCodeAndKeysComeInOrder) {
     std::string codes;
     redirected(
