@@ -1,6 +1,6 @@
 # Installs the six programs with their manual pages, the console library as a
-# CMake package (console::console) and a pkg-config module, and sets up the
-# Debian package.
+# CMake package (console::console, console::testing) and a pkg-config module,
+# and sets up the Debian package.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -28,15 +28,20 @@ string(REGEX REPLACE "\n([^\n])" "\n \\1" licence_terms " ${licence_terms}")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/copyright.in ${PROJECT_BINARY_DIR}/copyright @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/console-programs)
 
-# The library: headers, archive and the export set console::console.
+# The library: headers, archive and the export set console::console, with
+# the scripted machine for a program's tests as console::testing.
 target_include_directories(console PUBLIC $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
-install(TARGETS console EXPORT console-targets
+set_target_properties(console_testing PROPERTIES EXPORT_NAME testing)
+install(TARGETS console console_testing EXPORT console-targets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/console/include/console
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
   FILES_MATCHING PATTERN "*.hpp")
 install(EXPORT console-targets NAMESPACE console:: DESTINATION ${CONSOLE_CMAKE_DIR})
+# Its reference, console(3).
+configure_file(${PROJECT_SOURCE_DIR}/man/console.3.in ${PROJECT_BINARY_DIR}/man/console.3 @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/man/console.3 DESTINATION ${CMAKE_INSTALL_MANDIR}/man3)
 
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/consoleConfig.cmake.in
   ${PROJECT_BINARY_DIR}/consoleConfig.cmake

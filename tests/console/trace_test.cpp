@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "console/console.hpp"
+#include "console/testing.hpp"
 #include "core/page.hpp"
 #include "core/trace.hpp"
-#include "testing/scripted_machine.hpp"
 
 namespace console {
 namespace {

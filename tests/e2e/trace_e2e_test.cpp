@@ -22,7 +22,7 @@
 #include "support/run_to_end.hpp"
 #include "support/trace_text.hpp"
 #include "terminal_session.hpp"
-#include "testing/scripted_machine.hpp"
+#include "console/testing.hpp"
 
 namespace {
 

@@ -14,6 +14,12 @@ enum class KeyMode : std::uint8_t {
     seven_bit, // read_key() with bit 7 cleared
 };
 
+// A cell of the page: a CP437 character and its attribute.
+struct Cell {
+    std::uint8_t character;
+    std::uint8_t attribute;
+};
+
 // Output. Texts end at their first '$', which is not written.
 void write_char(std::uint8_t c);
 void write_text(std::string_view text);
@@ -21,7 +27,8 @@ void write_lf_cr();
 void write_cr_lf();
 void write_tab();
 
-// Keyboard. Extended keys give 0, then their scan code on the next read.
+// Keyboard. Extended keys give 0, then their scan code on the next read
+// (console/keys.hpp names them).
 std::uint8_t read_key();
 std::uint8_t read_key_flushed();
 std::uint8_t read_key_echo();
