@@ -102,6 +102,17 @@ TEST(HideCursor, SetsTheShapeOffAndKeepsThePosition) {
     EXPECT_EQ(run.page.cursor_row(), 3);
 }
 
+TEST(ShowCursor, GivesTheNormalShapeBackAndKeepsThePosition) {
+    const testing::Run run = on_console([] {
+        hide_cursor();
+        set_cursor(3, 4);
+        show_cursor();
+    });
+    EXPECT_EQ(run.page.cursor_shape(), (platform::CursorShape{6, 7, false}));
+    EXPECT_EQ(run.page.cursor_row(), 3);
+    EXPECT_EQ(run.page.cursor_column(), 4);
+}
+
 TEST(ReadKey, ExtendedKeyGivesZeroThenScanCodeAndKeysComeInOrder) {
     std::string codes;
     redirected(
@@ -174,8 +185,11 @@ INSTANTIATE_TEST_SUITE_P(
                   [] {
                       set_cursor(1, 1);
                       put_cell('x');
+                      put_cell_with_attribute('y', 0x1E);
                       hide_cursor();
+                      show_cursor();
                       [[maybe_unused]] const auto c = read_cell();
+                      [[maybe_unused]] const auto cell = read_cell_with_attribute();
                   },
                   0, ""}),
     [](const auto& info) { return std::string(info.param.name); });

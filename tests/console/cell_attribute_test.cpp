@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+
+#include "console/console.hpp"
+#include "core/page.hpp"
+#include "testing/scripted_machine.hpp"
+
+namespace console {
+namespace {
+
+testing::Run on_console(const std::function<void()>& body) {
+    return testing::run(
+        [&] {
+            body();
+            exit_program(0);
+        },
+        {});
+}
+
+TEST(PutCellWithAttribute, StoresBothAtTheCursorWithoutMovingIt) {
+    Cell read{};
+    const testing::Run run = on_console([&] {
+        set_cursor(24, 79);
+        put_cell_with_attribute(13,
+                                0x00); // a control code and attribute 00h are stored as they are
+        set_cursor(0, 0);
+        put_cell_with_attribute('A', 0x9E);
+        read = read_cell_with_attribute();
+    });
+    EXPECT_EQ(read.character, 'A');
+    EXPECT_EQ(read.attribute, 0x9E);
+    EXPECT_EQ(run.page.cell(0, 0), (platform::Cell{'A', 0x9E}));
+    EXPECT_EQ(run.page.cell(24, 79), (platform::Cell{13, 0x00}));
+    EXPECT_EQ(run.page.cursor_row(), 0);
+    EXPECT_EQ(run.page.cursor_column(), 0);
+    EXPECT_EQ(run.row_text(23), ""); // nothing scrolled at the corner
+}
+
+// The attribute belongs to the cell: what writes only a character keeps it.
+TEST(PutCellWithAttribute, ItsAttributeStaysUnderACharacterWrittenLater) {
+    const testing::Run run = on_console([] {
+        set_cursor(5, 10);
+        put_cell_with_attribute('x', 0x4F);
+        put_cell('y');
+        set_cursor(5, 11);
+        put_cell_with_attribute('z', 0x1E);
+        set_cursor(5, 11);
+        write_char('w');
+    });
+    EXPECT_EQ(run.page.cell(5, 10), (platform::Cell{'y', 0x4F}));
+    EXPECT_EQ(run.page.cell(5, 11), (platform::Cell{'w', 0x1E}));
+}
+
+TEST(ReadCellWithAttribute, ReadsWhatThePageStartedWith) {
+    Cell blank{};
+    Cell prepared{};
+    testing::run(
+        [&] {
+            blank = read_cell_with_attribute();
+            set_cursor(2, 3);
+            prepared = read_cell_with_attribute();
+            exit_program(0);
+        },
+        {.prepare_page = [](platform::Page& page) {
+            page.set_cursor(2, 3);
+            page.put_cell('#', 0x70);
+            page.set_cursor(0, 0);
+        }});
+    EXPECT_EQ(blank.character, ' ');
+    EXPECT_EQ(blank.attribute, 0x07);
+    EXPECT_EQ(prepared.character, '#');
+    EXPECT_EQ(prepared.attribute, 0x70);
+}
+
+// As put_cell and read_cell: nothing is written off the page, and a blank of
+// the normal attribute is read there.
+TEST(CellWithAttribute, OffThePageWritesNothingAndReadsANormalBlank) {
+    for (const auto& [row, column] : {std::pair{25, 0}, std::pair{0, 80}, std::pair{255, 255}}) {
+        Cell read{};
+        const testing::Run run = on_console([&] {
+            set_cursor(static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(column));
+            put_cell_with_attribute('Q', 0x1E);
+            read = read_cell_with_attribute();
+        });
+        EXPECT_EQ(read.character, ' ') << row << "," << column;
+        EXPECT_EQ(read.attribute, 0x07) << row << "," << column;
+        for (std::uint8_t r = 0; r < platform::page_rows; ++r) {
+            for (const platform::Cell& cell : run.page.row(r)) {
+                ASSERT_EQ(cell, platform::Cell{}) << row << "," << column;
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace console
