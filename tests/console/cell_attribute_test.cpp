@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "console/console.hpp"
 #include "core/page.hpp"
@@ -77,18 +78,23 @@ TEST(ReadCellWithAttribute, ReadsWhatThePageStartedWith) {
 // As put_cell and read_cell: nothing is written off the page, and a blank of
 // the normal attribute is read there.
 TEST(CellWithAttribute, OffThePageWritesNothingAndReadsANormalBlank) {
-    for (const auto& [row, column] : {std::pair{25, 0}, std::pair{0, 80}, std::pair{255, 255}}) {
+    struct Place {
+        std::uint8_t row;
+        std::uint8_t column;
+    };
+    for (const Place off : {Place{25, 0}, Place{0, 80}, Place{255, 255}}) {
         Cell read{};
         const testing::Run run = on_console([&] {
-            set_cursor(static_cast<std::uint8_t>(row), static_cast<std::uint8_t>(column));
+            set_cursor(off.row, off.column);
             put_cell_with_attribute('Q', 0x1E);
             read = read_cell_with_attribute();
         });
-        EXPECT_EQ(read.character, ' ') << row << "," << column;
-        EXPECT_EQ(read.attribute, 0x07) << row << "," << column;
+        const std::string at = std::to_string(off.row) + "," + std::to_string(off.column);
+        EXPECT_EQ(read.character, ' ') << at;
+        EXPECT_EQ(read.attribute, 0x07) << at;
         for (std::uint8_t r = 0; r < platform::page_rows; ++r) {
             for (const platform::Cell& cell : run.page.row(r)) {
-                ASSERT_EQ(cell, platform::Cell{}) << row << "," << column;
+                ASSERT_EQ(cell, platform::Cell{}) << at;
             }
         }
     }
