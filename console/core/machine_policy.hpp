@@ -107,6 +107,7 @@ class MachinePolicy final : public Machine {
         // A termination that came while the program ran wins over a key
         // already waiting, as it would over one still to come.
         act_on_signals();
+        sequence_seen_ms_.reset(); // a read waits for the rest itself
         while (!io_.has_key()) {
             if (io_.interrupted()) {
                 end_program(break_exit_code);
@@ -165,7 +166,10 @@ class MachinePolicy final : public Machine {
         return io_.has_key();
     }
 
-    void discard_keys() override { io_.discard(); }
+    void discard_keys() override {
+        io_.discard();
+        sequence_seen_ms_.reset();
+    }
 
   protected:
     // The console goes back first, so that it is the user's again even
