@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "session_waits.hpp"
+#include "support/run_to_end.hpp"
 #include "terminal_session.hpp"
 
 namespace e2e {
@@ -53,6 +54,15 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) {
         return std::string(std::get<0>(info.param)) + "_" + std::get<1>(info.param).name;
     });
+
+// From a pipe each byte is a key, waiting as soon as the pipe holds it.
+TEST(PolledKeysFromAPipe, AreItsBytes) {
+    const test_support::RunResult run =
+        test_support::run_program({DRIVER_PATH, "polled_keys"}, "a\x1b.", 2s);
+    EXPECT_FALSE(run.timed_out);
+    EXPECT_EQ(run.exit.code, 0) << run.error;
+    EXPECT_EQ(run.output, "polling\r\n61h\r\n1Bh\r\n");
+}
 
 } // namespace
 } // namespace e2e
