@@ -78,6 +78,12 @@ std::string key_and_mode(const Call& call) {
     return a_character(call) + ", " + std::string(mode_name(call.mode));
 }
 
+std::string character_and_attribute(const Call& call) {
+    std::string text = a_character(call) + ", ";
+    append_hex_byte(text, call.second);
+    return text;
+}
+
 std::string range_and_mode(const Call& call) {
     return a_character(call) + ", " + character(call.second) + ", " +
            std::string(mode_name(call.mode));
@@ -85,6 +91,10 @@ std::string range_and_mode(const Call& call) {
 
 std::string number(std::uint8_t result) {
     return std::to_string(result);
+}
+
+std::string truth(std::uint8_t result) {
+    return result != 0 ? "true" : "false";
 }
 
 using enum Operation;
@@ -99,10 +109,15 @@ constexpr std::array<TraceRow, static_cast<std::size_t>(Operation::count)> rows{
     {read_key,              "read_key",              none,           pc_request::input_without_echo},
     {read_key_flushed,      "read_key_flushed",      none,           pc_request::flushed_input},
     {read_key_echo,         "read_key_echo",         none,           pc_request::input_with_echo},
+    {key_waiting,           "key_waiting",           none,           pc_request::key_status, truth},
     {hide_cursor,           "hide_cursor",           none,           pc_request::cursor_shape},
+    {show_cursor,           "show_cursor",           none,           pc_request::cursor_shape_normal},
     {set_cursor,            "set_cursor",            two_numbers,    pc_request::cursor_position},
     {read_cell,             "read_cell",             none,           pc_request::read_cell},
     {put_cell,              "put_cell",              a_character,    pc_request::write_cell},
+    {read_cell_with_attribute, "read_cell_with_attribute", none,    pc_request::read_cell},
+    {put_cell_with_attribute, "put_cell_with_attribute", character_and_attribute,
+                                                                     pc_request::write_cell_with_attribute},
     {exit_program,          "exit_program",          a_number,       pc_request::terminate},
     {read_key_in_range,     "read_key_in_range",     range_and_mode, "guarded entry"},
     {wait_for_key,          "wait_for_key",          key_and_mode,   "guarded entry"},

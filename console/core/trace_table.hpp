@@ -20,8 +20,9 @@ struct TraceRow {
     using Result = std::string (*)(std::uint8_t result);
 
     constexpr TraceRow(Operation operation, std::string_view name, Arguments arguments,
-                       const PcRequest& request)
-        : operation(operation), name(name), arguments(arguments), request(&request) {}
+                       const PcRequest& request, Result result = character)
+        : operation(operation), name(name), arguments(arguments), result(result),
+          request(&request) {}
     constexpr TraceRow(Operation operation, std::string_view name, Arguments arguments,
                        std::string_view made_of, Result result = character)
         : operation(operation), name(name), arguments(arguments), result(result), made_of(made_of) {

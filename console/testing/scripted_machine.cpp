@@ -82,10 +82,9 @@ class ScriptedIo : public platform::WholeKeys,
     // ---- keyboard ----
     [[nodiscard]] bool has_key() const { return keys_.has_key(); }
     std::uint8_t take() { return keys_.take(); }
-    platform::Fill fill(int timeout_ms) {
-        if (timeout_ms == 0) {
-            return platform::Fill::timed_out; // the next key comes when awaited
-        }
+    // The next key comes when the program waits for one or asks whether
+    // one waits.
+    platform::Fill fill(int /*timeout_ms*/) {
         if (next_ == script_.keys.size()) {
             return platform::Fill::ended;
         }

@@ -120,6 +120,17 @@ TEST(Screen, DiffersByAnyCellTheCursorOrItsVisibility) {
     EXPECT_FALSE(untouched == screen_after([] { hide_cursor(); }));
 }
 
+TEST(ShowCursor, GivesTheNormalShapeBackAndKeepsThePosition) {
+    const testing::Run run = on_console([] {
+        hide_cursor();
+        set_cursor(3, 4);
+        show_cursor();
+    });
+    EXPECT_TRUE(run.screen.cursor_shown);
+    EXPECT_EQ(run.screen.cursor_row, 3);
+    EXPECT_EQ(run.screen.cursor_column, 4);
+}
+
 TEST(ReadKey, ExtendedKeyGivesZeroThenScanCodeAndKeysComeInOrder) {
     std::string codes;
     redirected(
@@ -192,8 +203,11 @@ INSTANTIATE_TEST_SUITE_P(
                   [] {
                       set_cursor(1, 1);
                       put_cell('x');
+                      put_cell_with_attribute('y', 0x1E);
                       hide_cursor();
+                      show_cursor();
                       [[maybe_unused]] const auto c = read_cell();
+                      [[maybe_unused]] const auto cell = read_cell_with_attribute();
                   },
                   0, ""}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -141,6 +141,49 @@ INSTANTIATE_TEST_SUITE_P(
                       {},
                       [] { put_cell('$'); },
                       {"put_cell(24h '$') 0,0 - int 10h 0Ah: AH=0Ah AL=24h BH=00h CX=0001h"}},
+        OperationCase{"show_cursor",
+                      {},
+                      [] {
+                          set_cursor(2, 3);
+                          show_cursor();
+                      },
+                      {"set_cursor(2, 3) 2,3 - int 10h 02h: AH=02h BH=00h DH=02h DL=03h",
+                       "show_cursor() 2,3 - int 10h 01h: AH=01h CH=06h CL=07h"}},
+        OperationCase{"put_and_read_cell_with_attribute",
+                      {},
+                      [] {
+                          put_cell_with_attribute('A', 0x1E);
+                          read_cell_with_attribute();
+                      },
+                      {"put_cell_with_attribute(41h 'A', 1Eh) 0,0 - int 10h 09h: AH=09h AL=41h "
+                       "BH=00h BL=1Eh CX=0001h",
+                       "read_cell_with_attribute() 41h 'A' 0,0 - int 10h 08h: AH=08h BH=00h -> "
+                       "AL=41h AH=1Eh"}},
+        // Off the page the BIOS reads a blank of the normal attribute.
+        OperationCase{"read_cell_with_attribute_off_the_page",
+                      {},
+                      [] {
+                          set_cursor(25, 0);
+                          read_cell_with_attribute();
+                      },
+                      {"set_cursor(25, 0) 25,0 - int 10h 02h: AH=02h BH=00h DH=19h DL=00h",
+                       "read_cell_with_attribute() 20h ' ' 25,0 - int 10h 08h: AH=08h BH=00h -> "
+                       "AL=20h AH=07h"}},
+        // The scan code of an extended key still waits once its 0 is read.
+        OperationCase{"key_waiting_with_and_without_a_key",
+                      Keys{{0, true}, {0x48, true}},
+                      [] {
+                          key_waiting();
+                          read_key();
+                          key_waiting();
+                          read_key();
+                          key_waiting();
+                      },
+                      {"key_waiting() true 0,0 - int 16h 01h: AH=01h -> ZF=0",
+                       "read_key() 00h ' ' 0,0 - int 21h 07h: AH=07h -> AL=00h",
+                       "key_waiting() true 0,0 - int 16h 01h: AH=01h -> ZF=0",
+                       "read_key() 48h 'H' 0,0 - int 21h 07h: AH=07h -> AL=48h",
+                       "key_waiting() false 0,0 - int 16h 01h: AH=01h -> ZF=1"}},
         // The routines head the operations they make, indented beneath.
         OperationCase{"read_key_in_range",
                       keys("93"),

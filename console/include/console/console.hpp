@@ -14,12 +14,6 @@ enum class KeyMode : std::uint8_t {
     seven_bit, // read_key() with bit 7 cleared
 };
 
-// A cell of the page: a CP437 character and its attribute.
-struct Cell {
-    std::uint8_t character;
-    std::uint8_t attribute;
-};
-
 // Output. Texts end at their first '$', which is not written.
 void write_char(std::uint8_t c);
 void write_text(std::string_view text);
@@ -33,11 +27,26 @@ std::uint8_t read_key();
 std::uint8_t read_key_flushed();
 std::uint8_t read_key_echo();
 
+// A cell of the page: its CP437 character and its PC attribute (low nibble
+// the foreground with its intensity, bits 4-6 the background, bit 7 blink).
+struct Cell {
+    std::uint8_t character;
+    std::uint8_t attribute;
+};
+
+// Whether a key waits to be read, without taking it and without waiting;
+// true also while an extended key's scan code is still to be read. A Ctrl-C
+// that waits is a key like any other here: this is no test for the break.
+bool key_waiting();
+
 // Screen cells of the page; none of these moves the cursor or scrolls.
 void hide_cursor();
+void show_cursor();
 void set_cursor(std::uint8_t row, std::uint8_t column);
 std::uint8_t read_cell();
 void put_cell(std::uint8_t c);
+Cell read_cell_with_attribute();
+void put_cell_with_attribute(std::uint8_t c, std::uint8_t attribute);
 
 [[noreturn]] void exit_program(std::uint8_t code);
 

@@ -17,7 +17,8 @@
 
 namespace console::testing {
 
-// A key of the script. A key arrives when the program waits for one; a key
+// A key of the script. A key arrives when the program waits for one or asks
+// whether one waits (key_waiting, at most every 5 ms of its clock); a key
 // typed ahead arrives together with the key before it (or at the start), so
 // it is already waiting when the program next tests for a break or flushes.
 // An extended key is two: 0, then its scan code (console/keys.hpp).
