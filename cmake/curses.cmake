@@ -1,8 +1,10 @@
 # Finds the wide-character curses library for the terminal display and sets
-#   CONSOLE_CURSES_LIBRARIES     what to link (PkgConfig::NCURSESW when the
-#                                module was found, so an install names it too)
-#   CONSOLE_CURSES_INCLUDE_DIRS  where <curses.h> and <term.h> are
-#   CONSOLE_CURSES_CFLAGS        the library's own compile flags
+#   CONSOLE_CURSES_LIBRARIES        what to link (PkgConfig::NCURSESW when the
+#                                   module was found)
+#   CONSOLE_CURSES_FROM_PKG_CONFIG  whether it was: the installed package
+#                                   looks for it the same way
+#   CONSOLE_CURSES_INCLUDE_DIRS     where <curses.h> and <term.h> are
+#   CONSOLE_CURSES_CFLAGS           the library's own compile flags
 # pkg-config's ncursesw module first (Linux); else a plain search, for
 # systems whose curses ships no .pc file (macOS, the BSDs), where the one
 # library carries the wide functions.

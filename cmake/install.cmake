@@ -1,66 +1,125 @@
-# Installs the six programs with their manual pages, the console library as a
-# CMake package (console::console, console::testing) and a pkg-config module,
-# and sets up the Debian package.
+# Installs, as three components:
+#   library   the console library: headers, archive (or shared library), the
+#             CMake package pcconsole (pcconsole::console, and
+#             pcconsole::testing for a program's tests beside a static
+#             library), the manual page console(3), the pkg-config
+#             module pcconsole, and the same under their old name, console
+#   programs  the six programs with their manual pages (terminal, Windows)
+#   site      the browser edition's site (web)
+# and sets up the Debian package, which holds them all.
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
-set(CONSOLE_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/console)
+set(CONSOLE_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/pcconsole)
 
 if(CONSOLE_HOST STREQUAL "web")
   # The browser edition: the programs are the site's modules, for any static web server.
-  install(DIRECTORY ${CONSOLE_SITE_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/console-programs/site)
+  install(DIRECTORY ${CONSOLE_SITE_DIR}/ DESTINATION ${CMAKE_INSTALL_DATADIR}/console-programs/site
+    COMPONENT site)
+  set(CONSOLE_COMPONENTS library site)
 else()
   foreach(program IN LISTS CONSOLE_PROGRAMS)
-    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    install(TARGETS ${program} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT programs)
     # The pages' footer names the version.
     configure_file(${PROJECT_SOURCE_DIR}/man/${program}.1.in ${PROJECT_BINARY_DIR}/man/${program}.1 @ONLY)
-    install(FILES ${PROJECT_BINARY_DIR}/man/${program}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+    install(FILES ${PROJECT_BINARY_DIR}/man/${program}.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
+      COMPONENT programs)
+    if(BUILD_SHARED_LIBS)
+      set_property(TARGET ${program} PROPERTY INSTALL_RPATH "$ORIGIN/../${CMAKE_INSTALL_LIBDIR}")
+    endif()
   endforeach()
+  set(CONSOLE_COMPONENTS library programs)
 endif()
 
 # The licence, in the machine-readable form a Debian package's copyright
-# file takes.
+# file takes, with each component.
 file(READ ${PROJECT_SOURCE_DIR}/LICENSE licence_text)
 string(REGEX REPLACE "^MIT License\n\nCopyright \\(c\\) ([^\n]*)\n\n" "" licence_terms "${licence_text}")
 set(licence_holder "${CMAKE_MATCH_1}")
 string(REGEX REPLACE "\n\n" "\n.\n" licence_terms "${licence_terms}")
 string(REGEX REPLACE "\n([^\n])" "\n \\1" licence_terms " ${licence_terms}")
 configure_file(${CMAKE_CURRENT_LIST_DIR}/copyright.in ${PROJECT_BINARY_DIR}/copyright @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/console-programs)
+foreach(component IN LISTS CONSOLE_COMPONENTS)
+  install(FILES ${PROJECT_BINARY_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/console-programs
+    COMPONENT ${component})
+endforeach()
 
-# The library: headers, archive and the export set console::console, with
-# the scripted machine for a program's tests as console::testing.
+# The library: headers, the version header, archive or shared library, and
+# the export set pcconsole::console, with the scripted machine for a
+# program's tests as pcconsole::testing. The scripted machine reaches the
+# library's insides, which a shared library keeps to itself: it comes with
+# a static library alone.
 target_include_directories(console PUBLIC $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
-set_target_properties(console_testing PROPERTIES EXPORT_NAME testing)
-install(TARGETS console console_testing EXPORT console-targets
-  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
-  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/console/include/console
-  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}
+set(installed_libraries console)
+if(NOT BUILD_SHARED_LIBS)
+  set_target_properties(console_testing PROPERTIES EXPORT_NAME testing)
+  list(APPEND installed_libraries console_testing)
+endif()
+install(TARGETS ${installed_libraries} EXPORT console-targets
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT library
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT library)
+foreach(library IN LISTS installed_libraries)
+  console_install_machine_code_only(${library} ${CMAKE_INSTALL_LIBDIR} library)
+endforeach()
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/console/include/console ${CONSOLE_GENERATED_INCLUDE_DIR}/console
+  DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT library
   FILES_MATCHING PATTERN "*.hpp")
-install(EXPORT console-targets NAMESPACE console:: DESTINATION ${CONSOLE_CMAKE_DIR})
+install(EXPORT console-targets NAMESPACE pcconsole:: FILE pcconsole-targets.cmake
+  DESTINATION ${CONSOLE_CMAKE_DIR} COMPONENT library)
 # Its reference, console(3).
 configure_file(${PROJECT_SOURCE_DIR}/man/console.3.in ${PROJECT_BINARY_DIR}/man/console.3 @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/man/console.3 DESTINATION ${CMAKE_INSTALL_MANDIR}/man3)
+install(FILES ${PROJECT_BINARY_DIR}/man/console.3 DESTINATION ${CMAKE_INSTALL_MANDIR}/man3 COMPONENT library)
 
-configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/consoleConfig.cmake.in
-  ${PROJECT_BINARY_DIR}/consoleConfig.cmake
-  INSTALL_DESTINATION ${CONSOLE_CMAKE_DIR})
-write_basic_package_version_file(${PROJECT_BINARY_DIR}/consoleConfigVersion.cmake
-  COMPATIBILITY SameMajorVersion)
-install(FILES ${PROJECT_BINARY_DIR}/consoleConfig.cmake
-  ${PROJECT_BINARY_DIR}/consoleConfigVersion.cmake
-  DESTINATION ${CONSOLE_CMAKE_DIR})
+# What the package finds for a program's link: ncursesw beside a static
+# library on the terminal, by pkg-config where the build found it so, else
+# by a library search; nothing on the other hosts, nor beside a shared library.
+set(CONSOLE_PACKAGE_CURSES "")
+if(CONSOLE_HOST STREQUAL "posix" AND NOT BUILD_SHARED_LIBS)
+  if(CONSOLE_CURSES_FROM_PKG_CONFIG)
+    set(CONSOLE_PACKAGE_CURSES pkg-config)
+  else()
+    set(CONSOLE_PACKAGE_CURSES search)
+  endif()
+endif()
+foreach(package IN ITEMS pcconsole console)
+  set(package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/${package})
+  configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/${package}Config.cmake.in
+    ${PROJECT_BINARY_DIR}/${package}Config.cmake
+    INSTALL_DESTINATION ${package_dir})
+  write_basic_package_version_file(${PROJECT_BINARY_DIR}/${package}ConfigVersion.cmake
+    COMPATIBILITY SameMajorVersion)
+  install(FILES ${PROJECT_BINARY_DIR}/${package}Config.cmake ${PROJECT_BINARY_DIR}/${package}ConfigVersion.cmake
+    DESTINATION ${package_dir} COMPONENT library)
+endforeach()
 
-# console.pc names absolute directories, so it is written at install time, when
-# the prefix is known (cmake --install --prefix, or cpack's own prefix).
-install(CODE "
-  set(console_pc_prefix \"\${CMAKE_INSTALL_PREFIX}\")
-  set(console_pc_libdir \"${CMAKE_INSTALL_LIBDIR}\")
-  set(console_pc_includedir \"${CMAKE_INSTALL_INCLUDEDIR}\")
-  set(console_pc_version \"${PROJECT_VERSION}\")
-  configure_file(\"${CMAKE_CURRENT_LIST_DIR}/console.pc.in\"
-    \"${PROJECT_BINARY_DIR}/console.pc\" @ONLY)")
-install(FILES ${PROJECT_BINARY_DIR}/console.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+# The pkg-config modules. What a program links besides the library is the
+# host's (CONSOLE_PC_LIBS): with a static library in Libs, with a shared one,
+# which links it itself, in Libs.private. They name absolute directories, so
+# the prefix goes in at install time, when it is known (cmake --install
+# --prefix, or cpack's own).
+set(pc_prefix "@pc_prefix@")
+set(pc_libdir ${CMAKE_INSTALL_LIBDIR})
+set(pc_includedir ${CMAKE_INSTALL_INCLUDEDIR})
+set(pc_version ${PROJECT_VERSION})
+set(pc_host_posix "on the terminal")
+set(pc_host_web "in the browser, built with emscripten")
+set(pc_host_windows "on the Windows console")
+set(pc_host ${pc_host_${CONSOLE_HOST}})
+if(BUILD_SHARED_LIBS)
+  set(pc_libs "")
+  set(pc_libs_private "${CONSOLE_PC_LIBS}")
+else()
+  set(pc_libs "${CONSOLE_PC_LIBS}")
+  set(pc_libs_private "")
+endif()
+foreach(module IN ITEMS pcconsole console)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/${module}.pc.in ${PROJECT_BINARY_DIR}/${module}.pc.in @ONLY)
+  install(CODE "
+    set(pc_prefix \"\${CMAKE_INSTALL_PREFIX}\")
+    configure_file(\"${PROJECT_BINARY_DIR}/${module}.pc.in\" \"${PROJECT_BINARY_DIR}/${module}.pc\" @ONLY)"
+    COMPONENT library)
+  install(FILES ${PROJECT_BINARY_DIR}/${module}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
+    COMPONENT library)
+endforeach()
 
 include(${CMAKE_CURRENT_LIST_DIR}/package.cmake)

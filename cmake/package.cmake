@@ -12,7 +12,7 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
   "trail, marquee, average, pairsum, complement and fibonacci: small interactive"
   "programs on an 80x25 text page, behaving as they do on the PC."
   "The console library they are built on comes with them, as a CMake package"
-  "(find_package(console)) and a pkg-config module (console).")
+  "(find_package(pcconsole)) and a pkg-config module (pcconsole).")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 

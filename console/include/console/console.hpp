@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <string_view>
 
+// The library's interface: in a shared build, all it exports.
+#pragma GCC visibility push(default)
+
 namespace console {
 
 // How a guarded read gets each key.
@@ -64,3 +67,5 @@ void write_octal_byte(std::uint8_t v);
 void write_binary_byte(std::uint8_t v);
 
 } // namespace console
+
+#pragma GCC visibility pop

@@ -4,6 +4,9 @@
 
 #include <string_view>
 
+// The library's interface: in a shared build, all it exports.
+#pragma GCC visibility push(default)
+
 namespace console {
 
 // Runs program. It ends through exit_program; one that returns ends as
@@ -37,3 +40,5 @@ struct CommandLine {
                               const CommandLine& command_line);
 
 } // namespace console
+
+#pragma GCC visibility pop
