@@ -1,0 +1,262 @@
+// The trace panel: the core's trace of a run as its lines come, the last
+// few thousand of them, each PC request linked to what it asks; the step
+// controls; and the run's trace for download. Off, it asks for no trace, and
+// a run costs what it costs without one.
+import { Announcer } from './announcer.js';
+import { stepping } from './program_run.js';
+import { TraceRecord } from './trace_record.js';
+
+// Lines kept in the panel; older ones go, the download keeps them.
+export const shownLines = 3000;
+
+const request = /^(.*)(int [0-9A-F]{2}h [0-9A-F]{2}h)(.*)$/;
+const requestId = (name) => `request-${name.replaceAll(' ', '-')}`;
+
+// Keys that work while the focus is in the panel; the screen, which takes
+// every key while it has the focus, never sees them.
+const shortcuts = { s: 'step', c: 'continue', r: 'run', b: 'break', d: 'download' };
+
+const goingOn = {
+  [stepping.run]: 'runs freely',
+  [stepping.step]: 'pauses before its next operation',
+  [stepping.toKeyReads]: 'pauses before its next operation that waits for a key',
+};
+
+export class TracePanel {
+  // send: gives the run a key event, as the page's keys do.
+  constructor({ screen, send, onResume }) {
+    const $ = (id) => document.getElementById(id);
+    this.screen = screen;
+    this.send = send;
+    this.onResume = onResume;
+    this.toggle = $('trace-toggle');
+    this.panel = $('trace-panel');
+    this.list = $('trace-lines');
+    this.state = $('trace-state');
+    this.cutNote = $('trace-cut');
+    this.requests = $('trace-requests');
+    this.buttons = {
+      step: $('trace-step'),
+      continue: $('trace-continue'),
+      run: $('trace-run'),
+      break: $('trace-break'),
+      download: $('trace-download'),
+    };
+    this.said = new Announcer($('trace-said'));
+    this.on = false;
+    this.stepping = stepping.run;
+    this.explanations = null; // request name to what it asks, once the module has told
+    this.run = null;
+    this.program = '';
+    this.record = new TraceRecord();
+    this.pending = [];
+    this.frameAsked = false;
+    this.stuck = true; // at the bottom: the newest line stays in view
+    this.operation = null; // the operation paused before, as the trace writes it
+    this.where = ''; // and the cell it acts on, in words
+
+    this.toggle.addEventListener('click', () => this.show(!this.on));
+    this.buttons.step.addEventListener('click', () => this.goOn(stepping.step));
+    this.buttons.continue.addEventListener('click', () => this.goOn(stepping.toKeyReads));
+    this.buttons.run.addEventListener('click', () => this.goOn(stepping.run));
+    this.buttons.break.addEventListener('click', () =>
+      this.send({ code: 'Pause', key: 'Cancel', shift: false, ctrl: true, alt: false }),
+    );
+    this.buttons.download.addEventListener('click', () => this.download());
+    this.panel.addEventListener('keydown', (event) => this.shortcut(event));
+    this.list.addEventListener('scroll', () => {
+      this.stuck = this.list.scrollTop + this.list.clientHeight >= this.list.scrollHeight - 2;
+    });
+  }
+
+  // ---- the page's side ----
+  show(on) {
+    this.on = on;
+    this.toggle.setAttribute('aria-pressed', String(on));
+    this.panel.hidden = !on;
+    this.screen.fit(); // the screen's room changes with the panel
+    if (!this.run || this.run.ended) {
+      return;
+    }
+    if (on) {
+      this.run.goOn(this.stepping); // a trace from now on, if none is kept
+      this.explain();
+    } else if (this.run.traced) {
+      this.resumed();
+      this.run.goOn(stepping.run); // kept for the download, never in the way
+    }
+    this.tellState();
+  }
+
+  // A new run, traced from its start while the panel is on.
+  newRun(program, run) {
+    this.run = run;
+    this.program = program;
+    this.record = new TraceRecord();
+    this.pending = [];
+    this.list.replaceChildren();
+    this.stuck = true;
+    this.cutNote.hidden = true;
+    this.operation = null;
+    this.screen.mark(null);
+    this.tellState();
+  }
+
+  ended() {
+    this.operation = null;
+    this.screen.mark(null);
+    this.tellState();
+  }
+
+  // A Ctrl-Break leaves a pause, and the run goes on to its next break test.
+  breakTyped() {
+    if (this.run?.held) {
+      this.goOn(stepping.run);
+    }
+  }
+
+  goOn(how) {
+    this.stepping = how;
+    if (this.run && !this.run.ended) {
+      if (this.run.held) {
+        this.resumed();
+      }
+      this.run.goOn(how);
+    }
+    this.tellState();
+  }
+
+  resumed() {
+    this.operation = null;
+    this.screen.mark(null);
+    this.onResume();
+  }
+
+  // ---- the run's side (ProgramRun's trace) ----
+  wanted() {
+    if (this.on) {
+      queueMicrotask(() => this.explain()); // once the program waits
+    }
+    return this.on ? this.stepping : -1;
+  }
+
+  lines(text, bytes) {
+    this.record.add(text, bytes);
+    this.pending.push(text);
+    if (!this.frameAsked) {
+      this.frameAsked = true;
+      requestAnimationFrame(() => this.showLines());
+    }
+  }
+
+  paused(operation, cell) {
+    this.operation = operation;
+    this.where = cell ? `, at row ${cell.row}, column ${cell.column}` : '';
+    this.screen.mark(cell);
+    this.said.say(`Before ${operation}${this.where}`);
+    this.tellState();
+  }
+
+  explained(text) {
+    this.explanations = new Map(text.split('\n').filter(Boolean).map((line) => line.split('\t')));
+    const entries = [];
+    for (const [name, explanation] of this.explanations) {
+      const term = document.createElement('dt');
+      term.textContent = name;
+      const description = document.createElement('dd');
+      description.id = requestId(name);
+      description.textContent = explanation;
+      entries.push(term, description);
+    }
+    this.requests.replaceChildren(...entries);
+  }
+
+  // ---- the panel itself ----
+  explain() {
+    if (this.explanations === null) {
+      this.run?.explainRequests();
+    }
+  }
+
+  tellState() {
+    const ended = !this.run || this.run.ended;
+    for (const name of ['step', 'continue', 'run', 'break']) {
+      this.buttons[name].disabled = ended;
+    }
+    if (ended) {
+      this.state.textContent = 'The run has ended.';
+    } else if (this.operation !== null) {
+      this.state.textContent = `Paused before ${this.operation}${this.where}.`;
+    } else {
+      this.state.textContent = `The program ${goingOn[this.stepping]}.`;
+    }
+    if (this.record.cut) {
+      this.cutNote.textContent = `The ${this.record.cutNote}; the panel shows the latest lines.`;
+      this.cutNote.hidden = false;
+    }
+  }
+
+  // The lines that came since the last frame, of which the panel keeps the
+  // last few thousand; in view at the bottom only while it is scrolled there.
+  showLines() {
+    this.frameAsked = false;
+    const came = this.pending.join('').split('\n').slice(0, -1);
+    this.pending = [];
+    const fragment = document.createDocumentFragment();
+    for (const line of came.slice(-shownLines)) {
+      fragment.append(this.lineElement(line));
+    }
+    this.list.append(fragment);
+    const before = this.list.scrollHeight;
+    for (let extra = this.list.childElementCount - shownLines; extra > 0; --extra) {
+      this.list.firstElementChild.remove();
+    }
+    if (this.stuck) {
+      this.list.scrollTop = this.list.scrollHeight;
+    } else {
+      this.list.scrollTop -= before - this.list.scrollHeight; // what is read stays in place
+    }
+    if (this.record.cut && this.cutNote.hidden) {
+      this.tellState();
+    }
+  }
+
+  lineElement(line) {
+    const element = document.createElement('div');
+    const parts = request.exec(line);
+    if (!parts) {
+      element.textContent = line;
+      return element;
+    }
+    const [, before, name, after] = parts;
+    const link = document.createElement('a');
+    link.className = 'request';
+    link.href = `#${requestId(name)}`;
+    link.textContent = name;
+    const explanation = this.explanations?.get(name);
+    if (explanation) {
+      link.dataset.explanation = explanation;
+      link.setAttribute('aria-describedby', requestId(name));
+    }
+    element.append(before, link, after);
+    return element;
+  }
+
+  shortcut(event) {
+    const name = shortcuts[event.key.toLowerCase()];
+    if (!name || event.ctrlKey || event.altKey || event.metaKey) {
+      return;
+    }
+    event.preventDefault();
+    this.buttons[name].click();
+  }
+
+  download() {
+    const url = URL.createObjectURL(new Blob([this.record.text()], { type: 'text/plain' }));
+    const link = document.createElement('a');
+    link.href = url;
+    link.download = this.record.fileName(this.program);
+    link.click();
+    setTimeout(() => URL.revokeObjectURL(url), 0);
+  }
+}
