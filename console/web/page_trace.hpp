@@ -45,7 +45,7 @@ class PageTrace final : public TraceSink, public OperationGate {
     const Page& page_;
     std::function<void()> show_page_;
     Stepping stepping_;
-    Trace trace_; // last: its header goes to this sink as it is made
+    Trace trace_; // last: made with this, ready, as its sink and gate
 };
 
 } // namespace console::platform
