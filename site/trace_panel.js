@@ -33,7 +33,8 @@ export class TracePanel {
     this.panel = $('trace-panel');
     this.list = $('trace-lines');
     this.state = $('trace-state');
-    this.cutNote = $('trace-cut');
+    this.cutSaid = $('trace-cut');
+    this.legend = $('trace-legend');
     this.requests = $('trace-requests');
     this.buttons = {
       step: $('trace-step'),
@@ -64,6 +65,7 @@ export class TracePanel {
     );
     this.buttons.download.addEventListener('click', () => this.download());
     this.panel.addEventListener('keydown', (event) => this.shortcut(event));
+    this.list.addEventListener('click', (event) => this.showExplanation(event));
     this.list.addEventListener('scroll', () => {
       this.stuck = this.list.scrollTop + this.list.clientHeight >= this.list.scrollHeight - 2;
     });
@@ -75,6 +77,9 @@ export class TracePanel {
     this.toggle.setAttribute('aria-pressed', String(on));
     this.panel.hidden = !on;
     this.screen.fit(); // the screen's room changes with the panel
+    if (on && this.stuck) {
+      this.list.scrollTop = this.list.scrollHeight; // hidden, it kept no place
+    }
     if (!this.run || this.run.ended) {
       return;
     }
@@ -82,7 +87,9 @@ export class TracePanel {
       this.run.goOn(this.stepping); // a trace from now on, if none is kept
       this.explain();
     } else if (this.run.traced) {
-      this.resumed();
+      if (this.run.held) {
+        this.resumed();
+      }
       this.run.goOn(stepping.run); // kept for the download, never in the way
     }
     this.tellState();
@@ -96,7 +103,7 @@ export class TracePanel {
     this.pending = [];
     this.list.replaceChildren();
     this.stuck = true;
-    this.cutNote.hidden = true;
+    this.cutSaid.hidden = true;
     this.operation = null;
     this.screen.mark(null);
     this.tellState();
@@ -191,8 +198,8 @@ export class TracePanel {
       this.state.textContent = `The program ${goingOn[this.stepping]}.`;
     }
     if (this.record.cut) {
-      this.cutNote.textContent = `The ${this.record.cutNote}; the panel shows the latest lines.`;
-      this.cutNote.hidden = false;
+      this.cutSaid.textContent = `The trace has passed its bound: ${this.record.cutNote}; this panel shows its latest lines.`;
+      this.cutSaid.hidden = false;
     }
   }
 
@@ -216,7 +223,7 @@ export class TracePanel {
     } else {
       this.list.scrollTop -= before - this.list.scrollHeight; // what is read stays in place
     }
-    if (this.record.cut && this.cutNote.hidden) {
+    if (this.record.cut && this.cutSaid.hidden) {
       this.tellState();
     }
   }
@@ -240,6 +247,18 @@ export class TracePanel {
     }
     element.append(before, link, after);
     return element;
+  }
+
+  // A request's link opens the legend at what it asks, and leaves the
+  // address, which names the program, as it is.
+  showExplanation(event) {
+    const link = event.target.closest('a.request');
+    if (!link) {
+      return;
+    }
+    event.preventDefault();
+    this.legend.open = true;
+    document.getElementById(link.hash.slice(1))?.scrollIntoView({ block: 'nearest' });
   }
 
   shortcut(event) {

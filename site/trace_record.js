@@ -40,13 +40,13 @@ export class TraceRecord {
     this.cut = true;
   }
 
-  // What the bound left out, in the panel's words and as the file's last line.
+  // What the bound leaves out, for the panel and the file's last line.
   get cutNote() {
-    return `the trace goes on past this line: the download keeps its first ${this.limit / mebibyte} MiB`;
+    return `the download keeps its first ${this.limit / mebibyte} MiB`;
   }
 
   text() {
-    return this.parts.join('') + (this.cut ? `# ${this.cutNote}\n` : '');
+    return this.parts.join('') + (this.cut ? `# the trace goes on past this line: ${this.cutNote}\n` : '');
   }
 
   // program-2026-12-25T07-30-00.trace, the time the trace began, in UTC.

@@ -169,3 +169,22 @@ test('the panel keeps the latest lines, follows them at the bottom and stays put
   assert.ok(seen.atBottom);
   await page.close();
 });
+
+test('past its bound the panel says the download stops, and the file says so last', async () => {
+  const page = await openProgram(session, 'fibonacci');
+  await traceFromStart(page);
+  const bound = await page.evaluate(() => window.consolePage.trace.record.limit);
+  await page.evaluate((bound) => {
+    const line = `${'x'.repeat(1023)}\n`;
+    const text = line.repeat(bound / line.length + 8);
+    window.consolePage.trace.lines(text, text.length);
+  }, bound);
+  await shownInPanel(page);
+  const said = await page.$eval('#trace-cut', (note) => ({ hidden: note.hidden, text: note.textContent }));
+  assert.equal(said.hidden, false);
+  assert.match(said.text, /the download keeps its first 8 MiB/);
+  const kept = await keptTrace(page);
+  assert.ok(kept.length <= bound + 100);
+  assert.match(kept.split('\n').at(-2), /^# the trace goes on past this line: the download keeps its first 8 MiB$/);
+  await page.close();
+});
