@@ -18,6 +18,22 @@ const heldAt = (operation, cell) => {
   return { state: `Paused before ${operation}${where}.`, said: `Before ${operation}${where}`, marked: cell };
 };
 
+// The colour of the marked cell's top left device pixel, as painted now.
+function cellCorner(page, { row, column }) {
+  return page.evaluate(
+    (row, column) => {
+      const { screen } = window.consolePage;
+      screen.paint();
+      const s = screen.scale;
+      const at = [Math.round(column * 8 * s), Math.round(row * 16 * s)];
+      return [...screen.canvas.getContext('2d').getImageData(...at, 1, 1).data.slice(0, 3)];
+    },
+    row,
+    column,
+  );
+}
+const markColour = [0xff, 0x80, 0x00];
+
 // Goes on by the panel's button, and waits until the run is held again.
 async function goOn(page, button) {
   const said = await page.$eval('#trace-said', (region) => region.childElementCount);
@@ -39,8 +55,10 @@ test('Step runs one operation at a time, Continue runs on to the next key read, 
   await goOn(page, 'step');
   assert.deepEqual(await heldBefore(page), heldAt("read_key_in_range(33h '3', 39h '9', seven_bit)", { row: 0, column: 40 }));
   assert.equal((await mirrorRows(page))[0], 'Inserisci un numero compreso tra 3 e 9:');
+  assert.deepEqual(await cellCorner(page, { row: 0, column: 40 }), markColour);
   await goOn(page, 'step');
   assert.deepEqual(await heldBefore(page), heldAt('read_key()', null));
+  assert.deepEqual(await cellCorner(page, { row: 0, column: 40 }), [0, 0, 0]);
 
   // The read waits for its key; the next operation waits for the next step.
   await goOn(page, 'step');
