@@ -128,10 +128,12 @@ constexpr bool rows_in_operation_order() {
 }
 static_assert(rows_in_operation_order(), "rows[n] must be operation n's");
 
-// Every request the trace names says what it asks of the PC.
+// Every request the trace names says what it asks of the PC; a routine's
+// row names what it is made of instead. (Not by the request's address: a
+// sanitizing build does not take its test against null as a constant.)
 constexpr bool requests_explained() {
     for (const TraceRow& row : rows) {
-        if (row.request != nullptr && row.request->explanation.empty()) {
+        if (row.made_of.empty() && row.request->explanation.empty()) {
             return false;
         }
     }
