@@ -67,7 +67,7 @@ function start(name) {
         tracePanel.paused(operation, cell);
         announcer.tell(screen);
       },
-      explained: (text) => tracePanel.explained(text),
+      explained: (text) => tracePanel.requestsExplained(text),
     },
   });
   page.run = run;

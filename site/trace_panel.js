@@ -1,16 +1,11 @@
-// The trace panel: the core's trace of a run as its lines come, the last
-// few thousand of them, each PC request linked to what it asks; the step
-// controls; and the run's trace for download. Off, it asks for no trace, and
-// a run costs what it costs without one.
+// The trace panel: the core's trace of a run as its lines come (TraceLines),
+// the requests' legend, the step controls, what the run is paused before,
+// and the run's trace for download. Off, it asks for no trace, and a run
+// costs what it costs without one.
 import { Announcer } from './announcer.js';
 import { stepping } from './program_run.js';
+import { TraceLines, requestId } from './trace_lines.js';
 import { TraceRecord } from './trace_record.js';
-
-// Lines kept in the panel; older ones go, the download keeps them.
-export const shownLines = 3000;
-
-const request = /^(.*)(int [0-9A-F]{2}h [0-9A-F]{2}h)(.*)$/;
-const requestId = (name) => `request-${name.replaceAll(' ', '-')}`;
 
 // Keys that work while the focus is in the panel; the screen, which takes
 // every key while it has the focus, never sees them.
@@ -31,7 +26,7 @@ export class TracePanel {
     this.onResume = onResume;
     this.toggle = $('trace-toggle');
     this.panel = $('trace-panel');
-    this.list = $('trace-lines');
+    this.view = new TraceLines($('trace-lines'), (link) => this.showExplanation(link));
     this.state = $('trace-state');
     this.cutSaid = $('trace-cut');
     this.legend = $('trace-legend');
@@ -46,13 +41,10 @@ export class TracePanel {
     this.said = new Announcer($('trace-said'));
     this.on = false;
     this.stepping = stepping.run;
-    this.explanations = null; // request name to what it asks, once the module has told
+    this.explained = false; // the module has told what each request asks
     this.run = null;
     this.program = '';
     this.record = new TraceRecord();
-    this.pending = [];
-    this.frameAsked = false;
-    this.stuck = true; // at the bottom: the newest line stays in view
     this.operation = null; // the operation paused before, as the trace writes it
     this.where = ''; // and the cell it acts on, in words
 
@@ -65,10 +57,6 @@ export class TracePanel {
     );
     this.buttons.download.addEventListener('click', () => this.download());
     this.panel.addEventListener('keydown', (event) => this.shortcut(event));
-    this.list.addEventListener('click', (event) => this.showExplanation(event));
-    this.list.addEventListener('scroll', () => {
-      this.stuck = this.list.scrollTop + this.list.clientHeight >= this.list.scrollHeight - 2;
-    });
   }
 
   // ---- the page's side ----
@@ -77,8 +65,8 @@ export class TracePanel {
     this.toggle.setAttribute('aria-pressed', String(on));
     this.panel.hidden = !on;
     this.screen.fit(); // the screen's room changes with the panel
-    if (on && this.stuck) {
-      this.list.scrollTop = this.list.scrollHeight; // hidden, it kept no place
+    if (on) {
+      this.view.shown();
     }
     if (!this.run || this.run.ended) {
       return;
@@ -100,9 +88,7 @@ export class TracePanel {
     this.run = run;
     this.program = program;
     this.record = new TraceRecord();
-    this.pending = [];
-    this.list.replaceChildren();
-    this.stuck = true;
+    this.view.clear();
     this.cutSaid.hidden = true;
     this.operation = null;
     this.screen.mark(null);
@@ -149,10 +135,9 @@ export class TracePanel {
 
   lines(text, bytes) {
     this.record.add(text, bytes);
-    this.pending.push(text);
-    if (!this.frameAsked) {
-      this.frameAsked = true;
-      requestAnimationFrame(() => this.showLines());
+    this.view.add(text);
+    if (this.record.cut && this.cutSaid.hidden) {
+      this.tellState();
     }
   }
 
@@ -164,10 +149,11 @@ export class TracePanel {
     this.tellState();
   }
 
-  explained(text) {
-    this.explanations = new Map(text.split('\n').filter(Boolean).map((line) => line.split('\t')));
+  requestsExplained(text) {
+    this.explained = true;
+    this.view.explanations = new Map(text.split('\n').filter(Boolean).map((line) => line.split('\t')));
     const entries = [];
-    for (const [name, explanation] of this.explanations) {
+    for (const [name, explanation] of this.view.explanations) {
       const term = document.createElement('dt');
       term.textContent = name;
       const description = document.createElement('dd');
@@ -180,7 +166,7 @@ export class TracePanel {
 
   // ---- the panel itself ----
   explain() {
-    if (this.explanations === null) {
+    if (!this.explained) {
       this.run?.explainRequests();
     }
   }
@@ -203,60 +189,8 @@ export class TracePanel {
     }
   }
 
-  // The lines that came since the last frame, of which the panel keeps the
-  // last few thousand; in view at the bottom only while it is scrolled there.
-  showLines() {
-    this.frameAsked = false;
-    const came = this.pending.join('').split('\n').slice(0, -1);
-    this.pending = [];
-    const fragment = document.createDocumentFragment();
-    for (const line of came.slice(-shownLines)) {
-      fragment.append(this.lineElement(line));
-    }
-    this.list.append(fragment);
-    const before = this.list.scrollHeight;
-    for (let extra = this.list.childElementCount - shownLines; extra > 0; --extra) {
-      this.list.firstElementChild.remove();
-    }
-    if (this.stuck) {
-      this.list.scrollTop = this.list.scrollHeight;
-    } else {
-      this.list.scrollTop -= before - this.list.scrollHeight; // what is read stays in place
-    }
-    if (this.record.cut && this.cutSaid.hidden) {
-      this.tellState();
-    }
-  }
-
-  lineElement(line) {
-    const element = document.createElement('div');
-    const parts = request.exec(line);
-    if (!parts) {
-      element.textContent = line;
-      return element;
-    }
-    const [, before, name, after] = parts;
-    const link = document.createElement('a');
-    link.className = 'request';
-    link.href = `#${requestId(name)}`;
-    link.textContent = name;
-    const explanation = this.explanations?.get(name);
-    if (explanation) {
-      link.dataset.explanation = explanation;
-      link.setAttribute('aria-describedby', requestId(name));
-    }
-    element.append(before, link, after);
-    return element;
-  }
-
-  // A request's link opens the legend at what it asks, and leaves the
-  // address, which names the program, as it is.
-  showExplanation(event) {
-    const link = event.target.closest('a.request');
-    if (!link) {
-      return;
-    }
-    event.preventDefault();
+  // A request's link opens the legend at what it asks.
+  showExplanation(link) {
     this.legend.open = true;
     document.getElementById(link.hash.slice(1))?.scrollIntoView({ block: 'nearest' });
   }

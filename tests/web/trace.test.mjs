@@ -148,7 +148,7 @@ test('the panel keeps the latest lines, follows them at the bottom and stays put
   await page.$eval('#trace-lines', (list) => {
     list.scrollTop = list.scrollHeight / 2;
   });
-  await page.waitForFunction(() => !window.consolePage.trace.stuck);
+  await page.waitForFunction(() => !window.consolePage.trace.view.stuck);
   const reading = (await view(page)).firstInView;
   await giveLines(page, 5000, 200);
   await shownInPanel(page);
@@ -161,7 +161,7 @@ test('the panel keeps the latest lines, follows them at the bottom and stays put
   await page.$eval('#trace-lines', (list) => {
     list.scrollTop = list.scrollHeight;
   });
-  await page.waitForFunction(() => window.consolePage.trace.stuck);
+  await page.waitForFunction(() => window.consolePage.trace.view.stuck);
   await giveLines(page, 5200, 10);
   await shownInPanel(page);
   seen = await view(page);

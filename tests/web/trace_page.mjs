@@ -32,7 +32,7 @@ export async function keptTrace(page) {
 
 // Resolves once the panel has shown every line that came.
 export async function shownInPanel(page) {
-  await page.waitForFunction(() => !window.consolePage.trace.frameAsked);
+  await page.waitForFunction(() => !window.consolePage.trace.view.frameAsked);
 }
 
 export function panelLines(page) {
