@@ -39,10 +39,7 @@ void append_registers(std::string& text, std::string_view registers, const Regis
 } // namespace
 
 void append_request(std::string& text, const PcRequest& request, const RegisterValues& values) {
-    text += "int ";
-    append_hex_byte(text, request.interrupt);
-    text += ' ';
-    append_hex_byte(text, request.function);
+    append_request_name(text, request);
     text += ": AH=";
     append_hex_byte(text, request.function);
     if (!request.given.empty()) {
@@ -53,6 +50,13 @@ void append_request(std::string& text, const PcRequest& request, const RegisterV
         text += " -> ";
         append_registers(text, request.given_back, values);
     }
+}
+
+void append_request_name(std::string& text, const PcRequest& request) {
+    text += "int ";
+    append_hex_byte(text, request.interrupt);
+    text += ' ';
+    append_hex_byte(text, request.function);
 }
 
 void append_hex_byte(std::string& text, std::uint8_t value) {
