@@ -14,7 +14,7 @@
 #include "posix/terminal_keyboard.hpp"
 #include "support/environment.hpp"
 #include "support/pseudo_terminal.hpp"
-#include "testing/scripted_machine.hpp"
+#include "console/testing.hpp"
 
 namespace {
 

@@ -30,7 +30,7 @@
 #include "support/child.hpp"
 #include "support/environment.hpp"
 #include "support/pseudo_terminal.hpp"
-#include "testing/scripted_machine.hpp"
+#include "console/testing.hpp"
 
 namespace {
 

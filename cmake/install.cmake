@@ -1,6 +1,8 @@
 # Installs, as three components:
 #   library   the console library: headers, archive (or shared library), the
-#             CMake package pcconsole (pcconsole::console) and the pkg-config
+#             CMake package pcconsole (pcconsole::console, and
+#             pcconsole::testing for a program's tests beside a static
+#             library), the manual page console(3), the pkg-config
 #             module pcconsole, and the same under their old name, console
 #   programs  the six programs with their manual pages (terminal, Windows)
 #   site      the browser edition's site (web)
@@ -43,17 +45,30 @@ foreach(component IN LISTS CONSOLE_COMPONENTS)
 endforeach()
 
 # The library: headers, the version header, archive or shared library, and
-# the export set pcconsole::console.
+# the export set pcconsole::console, with the scripted machine for a
+# program's tests as pcconsole::testing. The scripted machine reaches the
+# library's insides, which a shared library keeps to itself: it comes with
+# a static library alone.
 target_include_directories(console PUBLIC $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
-install(TARGETS console EXPORT console-targets
+set(installed_libraries console)
+if(NOT BUILD_SHARED_LIBS)
+  set_target_properties(console_testing PROPERTIES EXPORT_NAME testing)
+  list(APPEND installed_libraries console_testing)
+endif()
+install(TARGETS ${installed_libraries} EXPORT console-targets
   ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT library
   LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT library)
-console_install_machine_code_only(console ${CMAKE_INSTALL_LIBDIR} library)
+foreach(library IN LISTS installed_libraries)
+  console_install_machine_code_only(${library} ${CMAKE_INSTALL_LIBDIR} library)
+endforeach()
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/console/include/console ${CONSOLE_GENERATED_INCLUDE_DIR}/console
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT library
   FILES_MATCHING PATTERN "*.hpp")
 install(EXPORT console-targets NAMESPACE pcconsole:: FILE pcconsole-targets.cmake
   DESTINATION ${CONSOLE_CMAKE_DIR} COMPONENT library)
+# Its reference, console(3).
+configure_file(${PROJECT_SOURCE_DIR}/man/console.3.in ${PROJECT_BINARY_DIR}/man/console.3 @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/man/console.3 DESTINATION ${CMAKE_INSTALL_MANDIR}/man3 COMPONENT library)
 
 # What the package finds for a program's link: ncursesw beside a static
 # library on the terminal, by pkg-config where the build found it so, else

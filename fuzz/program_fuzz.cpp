@@ -34,16 +34,6 @@ void require(bool holds, const char* what, const Run& run) {
     std::abort();
 }
 
-bool same_page(const console::platform::Page& a, const console::platform::Page& b) {
-    for (std::uint8_t row = 0; row < console::platform::page_rows; ++row) {
-        if (a.row(row) != b.row(row)) {
-            return false;
-        }
-    }
-    return a.cursor_row() == b.cursor_row() && a.cursor_column() == b.cursor_column() &&
-           a.cursor_shape() == b.cursor_shape();
-}
-
 // Keeping the trace must change nothing the program does, and the trace
 // must reach the end however the run ended.
 void require_same_when_traced(const Program& program, Script script, const Run& run) {
@@ -52,7 +42,7 @@ void require_same_when_traced(const Program& program, Script script, const Run& 
     require(traced.return_code == run.return_code, "traced: another return code", traced);
     require(traced.output == run.output, "traced: another output", traced);
     require(traced.error == run.error, "traced: another standard error", traced);
-    require(same_page(traced.page, run.page), "traced: another page", traced);
+    require(traced.screen == run.screen, "traced: another page", traced);
     require(traced.keys_left == run.keys_left, "traced: other keys left", traced);
     require(traced.bells == run.bells, "traced: other bells", traced);
     require(traced.trace.starts_with("# console operations of " + script.program_name + ":"),

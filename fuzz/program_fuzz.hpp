@@ -8,7 +8,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "testing/scripted_machine.hpp"
+#include "console/testing.hpp"
 
 namespace program_fuzz {
 

@@ -33,11 +33,15 @@ export class Announcer {
         news.push(added);
       }
     }
-    if (news.length === 0) {
-      return;
+    if (news.length > 0) {
+      this.say(news.join('\n'));
     }
+  }
+
+  // One more thing said, after what was said before.
+  say(text) {
     const line = document.createElement('p');
-    line.textContent = news.join('\n');
+    line.textContent = text;
     this.region.append(line);
     while (this.region.childElementCount > kept) {
       this.region.firstElementChild.remove();

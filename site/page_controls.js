@@ -3,6 +3,7 @@
 import { Announcer } from './announcer.js';
 import { ProgramRun } from './program_run.js';
 import { Screen, rows } from './screen.js';
+import { TracePanel } from './trace_panel.js';
 
 const picker = document.getElementById('program');
 const runButton = document.getElementById('run');
@@ -14,10 +15,20 @@ const textRows = Array.from({ length: rows }, () => pageText.appendChild(documen
 const screen = new Screen(canvas, textRows);
 const announcer = new Announcer(document.getElementById('said'));
 
-// What the browser tests and the figures watch and use: the run's state,
-// how often it waited, its end, and a start of any module beside the site's.
-const page = { screen, run: null, state: 'loading', waits: 0, code: null, start };
+// What the browser tests and the figures watch and use: the run's state
+// (loading, running, waiting, paused, ended), how often it waited, its end,
+// the trace panel, and a start of any module beside the site's.
+const page = { screen, run: null, state: 'loading', waits: 0, code: null, start, trace: null };
 window.consolePage = page;
+
+const tracePanel = new TracePanel({
+  screen,
+  send,
+  onResume: () => {
+    page.state = 'running';
+  },
+});
+page.trace = tracePanel;
 
 function start(name) {
   page.run?.abandon();
@@ -36,6 +47,7 @@ function start(name) {
       page.code = code;
       page.state = 'ended';
       screen.stop();
+      tracePanel.ended();
       announcer.tell(screen);
       const said = message ? ` — ${message.trim()}` : '';
       const what = code === null ? 'stopped' : `ended with code ${code}${code === 130 ? ' (break)' : ''}`;
@@ -44,18 +56,40 @@ function start(name) {
     onFail: (what) => {
       page.state = 'ended';
       screen.stop();
+      tracePanel.ended();
       status.value = what;
+    },
+    trace: {
+      wanted: () => tracePanel.wanted(),
+      lines: (text, bytes) => tracePanel.lines(text, bytes),
+      paused: (operation, cell) => {
+        page.state = 'paused';
+        tracePanel.paused(operation, cell);
+        announcer.tell(screen);
+      },
+      explained: (text) => tracePanel.requestsExplained(text),
     },
   });
   page.run = run;
+  tracePanel.newRun(name, run);
   run.start().catch(() => run.fail(run.couldNotStart()));
   canvas.focus();
 }
 
+// Ctrl+Pause is Ctrl-Break, by its key or its place.
+const isBreak = (event) => event.ctrl && (event.key === 'Cancel' || event.code === 'Pause');
+
+// Keys typed while the run is paused wait for it in order; a Ctrl-Break
+// leaves the pause.
 function send(event) {
   if (page.run && page.state !== 'ended') {
-    page.state = 'running';
+    if (page.state !== 'paused') {
+      page.state = 'running';
+    }
     page.run.push(event);
+    if (isBreak(event)) {
+      tracePanel.breakTyped();
+    }
   }
 }
 

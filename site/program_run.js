@@ -1,7 +1,9 @@
 // One run of a program: a fresh instance of its module, with the page's
 // side of the module's imports as Module.host (console/web/host_library.js).
 // The program waits for keys and frames by giving the page back; each wait
-// here holds the callback that resumes it.
+// here holds the callback that resumes it. With a trace kept, the run hands
+// its lines to the trace's side of the page (trace), and may pause before
+// an operation until that side lets it go on.
 
 // One audio context for the page, however many runs ring the bell; it is
 // suspended while no tone sounds, so that it costs nothing between bells.
@@ -10,13 +12,22 @@ let tonesSounding = 0;
 
 const didNotLoad = (file) => `${file} did not load: reload to try again`;
 
+// How a traced run goes on from an operation, as the module numbers it
+// (console/web/page_trace.hpp); a run not traced is asked for -1.
+export const stepping = { run: 0, step: 1, toKeyReads: 2 };
+
 export class ProgramRun {
-  constructor(name, screen, { onEnd, onWait, onFail }) {
+  // trace: { wanted() (stepping or -1), lines(text, bytes), paused(operation, cell), explained(text) }
+  constructor(name, screen, { onEnd, onWait, onFail, trace }) {
     this.name = name;
     this.screen = screen;
     this.onEnd = onEnd;
     this.onWait = onWait;
     this.onFail = onFail;
+    this.trace = trace;
+    this.exports = null; // the module's, once its program has begun
+    this.traced = false;
+    this.heldAt = null; // the wake-up of a program held before an operation
     // Key events not yet taken, however many, from events[next] on: a paste
     // of any length waits here whole and in order.
     this.events = [];
@@ -118,7 +129,60 @@ export class ProgramRun {
     }
   }
 
+  get held() {
+    return this.heldAt !== null;
+  }
+
+  // A traced run goes on by how (stepping), from the pause it is held at or
+  // from its next operation; a run not traced is traced from now on.
+  goOn(how) {
+    if (this.ended || this.abandoned) {
+      return;
+    }
+    if (this.heldAt) {
+      const wakeUp = this.heldAt;
+      this.heldAt = null;
+      this.resume(wakeUp, how);
+    } else if (this.exports) {
+      this.traced = true;
+      this.exports._console_web_trace(how);
+    }
+  }
+
+  // The requests the trace names and what each asks, told to trace.explained().
+  explainRequests() {
+    if (!this.ended && !this.abandoned) {
+      this.exports?._console_web_explain_requests();
+    }
+  }
+
   // ---- the module's imports ----
+  traceWanted(exports) {
+    this.exports = exports;
+    const how = this.trace.wanted();
+    this.traced = how >= 0;
+    return how;
+  }
+
+  traceLines(text, bytes) {
+    if (!this.abandoned) {
+      this.trace.lines(text, bytes);
+    }
+  }
+
+  // An abandoned run is never woken, as at a wait.
+  pause(operation, cell, wakeUp) {
+    if (this.abandoned) {
+      return;
+    }
+    this.heldAt = wakeUp;
+    this.trace.paused(operation, cell);
+  }
+
+  requestsExplained(text) {
+    this.trace.explained(text);
+  }
+
   nextEvent() {
     if (this.next === this.events.length) {
       return undefined;

@@ -20,6 +20,11 @@ const shapeScale = 2;
 const bottomMargin = 8;
 const crispShare = 0.9;
 
+// The mark on the cell a paused operation acts on: a colour no text of the
+// PC's draws, and its line's width in glyph pixels.
+const markCss = '#ff8000';
+const markWidth = 1;
+
 // The PC's 16 colours, as RGBA in the canvas's byte order.
 const palette = [
   0x000000, 0x0000aa, 0x00aa00, 0x00aaaa, 0xaa0000, 0xaa00aa, 0xaa5500, 0xaaaaaa,
@@ -72,6 +77,7 @@ export class Screen {
     this.blinker = null;
     this.stopped = false;
     this.blinkOn = true;
+    this.marked = null; // { row, column } of the cell marked, or null
     this.clear();
     this.fit();
     window.addEventListener('resize', () => this.fit());
@@ -106,7 +112,18 @@ export class Screen {
     }
   }
 
+  // Marks one cell, { row, column }, over what it shows; null marks none.
+  mark(cell) {
+    if (cell?.row === this.marked?.row && cell?.column === this.marked?.column) {
+      return;
+    }
+    this.marked = cell;
+    this.whole = true;
+    this.repaint();
+  }
+
   clear() {
+    this.marked = null;
     const blank = new Uint8Array(columns * rows * 2);
     for (let i = 0; i < blank.length; i += 2) {
       blank[i] = 0x20;
@@ -248,6 +265,17 @@ export class Screen {
       const y1 = Math.round((row * cellHeight + bottom + 1) * s);
       c.fillStyle = paletteCss[attribute & 0x0f];
       c.fillRect(left, y0, right - left, y1 - y0);
+    }
+    if (this.marked) {
+      // Drawn last, so that a blink's copy of the cursor's cell leaves it.
+      const line = Math.max(1, Math.round(markWidth * s));
+      const left = Math.round(this.marked.column * cellWidth * s);
+      const top = Math.round(this.marked.row * cellHeight * s);
+      const right = Math.round((this.marked.column + 1) * cellWidth * s);
+      const bottom = Math.round((this.marked.row + 1) * cellHeight * s);
+      c.strokeStyle = markCss;
+      c.lineWidth = line;
+      c.strokeRect(left + line / 2, top + line / 2, right - left - line, bottom - top - line);
     }
     ++this.framesPainted;
   }

@@ -8,11 +8,35 @@
 namespace console::platform {
 
 namespace {
+
 constexpr int refused_code = 2;
+constexpr std::string_view library_line = "console-programs, MIT licence\n";
+
+std::string help_answer(const CommandLine& command_line, std::string_view manual_line) {
+    std::string answer(command_line.help);
+    if (command_line.has_manual) {
+        answer += manual_line;
+    }
+    return answer;
 }
 
+std::string version_answer(std::string_view name, const CommandLine& command_line) {
+    std::string answer(name);
+    if (!command_line.version.empty()) {
+        answer += ' ';
+        answer += command_line.version;
+    }
+    answer += '\n';
+    if (command_line.names_library) {
+        answer += library_line;
+    }
+    return answer;
+}
+
+} // namespace
+
 std::optional<int> answer_command_line(std::string_view name, const CommandLine& command_line,
-                                       std::string_view more_help) {
+                                       std::string_view manual_line) {
     if (command_line.argc <= 1) {
         return std::nullopt;
     }
@@ -25,10 +49,8 @@ std::optional<int> answer_command_line(std::string_view name, const CommandLine&
                      static_cast<int>(unexpected.size()), unexpected.data());
         return refused_code;
     }
-    const std::string answer =
-        argument == "--help"
-            ? std::string(command_line.help) + std::string(more_help)
-            : std::string(name) + " " + CONSOLE_VERSION + "\nconsole-programs, MIT licence\n";
+    const std::string answer = argument == "--help" ? help_answer(command_line, manual_line)
+                                                    : version_answer(name, command_line);
     if (std::fputs(answer.c_str(), stdout) == EOF || std::fflush(stdout) == EOF) {
         std::fprintf(stderr, "%.*s: cannot write output: %s\n", static_cast<int>(name.size()),
                      name.data(), std::strerror(errno));

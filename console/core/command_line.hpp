@@ -10,11 +10,11 @@
 namespace console::platform {
 
 // The return code to end with when the command line is answered or refused;
-// nothing when the program is to run. --help ends with more_help, the line
-// that says where more is said.
+// nothing when the program is to run. The help of a program that has a
+// manual ends with manual_line, which says where this host keeps it.
 std::optional<int> answer_command_line(std::string_view name, const CommandLine& command_line,
-                                       std::string_view more_help);
-// As above, where the program has a manual page.
+                                       std::string_view manual_line);
+// As above, where the manual is a manual page.
 std::optional<int> answer_command_line(std::string_view name, const CommandLine& command_line);
 
 } // namespace console::platform

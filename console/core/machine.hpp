@@ -49,6 +49,9 @@ class Machine {
     // Waits for the next key and takes it.
     virtual std::uint8_t take_key() = 0;
 
+    // Whether a key waits, without waiting and without taking it.
+    virtual bool key_waiting() = 0;
+
     // Discards every key that waits.
     virtual void discard_keys() = 0;
 

@@ -107,6 +107,7 @@ class MachinePolicy final : public Machine {
         // A termination that came while the program ran wins over a key
         // already waiting, as it would over one still to come.
         act_on_signals();
+        sequence_seen_ms_.reset(); // a read waits for the rest itself
         while (!io_.has_key()) {
             if (io_.interrupted()) {
                 end_program(break_exit_code);
@@ -147,7 +148,28 @@ class MachinePolicy final : public Machine {
         return io_.take();
     }
 
-    void discard_keys() override { io_.discard(); }
+    // No break is tested, as the BIOS tests none: a Ctrl-C that waits is a
+    // key. The keys' source is looked at as a look for a break looks at it,
+    // and a frame (or the output buffered) goes out when one is due, so that
+    // a program that polls in a loop sees what is typed and shows what it
+    // wrote.
+    bool key_waiting() override {
+        act_on_signals();
+        now_ms_ = io_.now_ms();
+        if (!io_.has_key()) {
+            look_for_keys();
+        }
+        if (now_ms_ >= next_frame_ms_) {
+            flush_output();
+            present();
+        }
+        return io_.has_key();
+    }
+
+    void discard_keys() override {
+        io_.discard();
+        sequence_seen_ms_.reset();
+    }
 
   protected:
     // The console goes back first, so that it is the user's again even
@@ -218,6 +240,34 @@ class MachinePolicy final : public Machine {
             set_screen_call_due();
         }
         return io_.interrupted() || io_.ctrl_c_waiting();
+    }
+
+    // What came with the last key read, and at most every poll_interval_ms
+    // what the source holds, taken as far as it makes a key, without
+    // waiting; a sequence begun ends as a key once its time is up.
+    void look_for_keys() {
+        if (read_unlooked_behind_) {
+            read_unlooked_behind_ = false;
+            io_.look_behind_read();
+        }
+        if (now_ms_ < next_poll_ms_) {
+            return;
+        }
+        next_poll_ms_ = now_ms_ + poll_interval_ms;
+        io_.look_at_source();
+        Fill got = Fill::arrived;
+        while (!io_.has_key() && got == Fill::arrived) {
+            got = io_.fill(0);
+        }
+        if (!io_.sequence_begun()) {
+            sequence_seen_ms_.reset();
+        } else if (!sequence_seen_ms_) {
+            sequence_seen_ms_ = now_ms_;
+        } else if (now_ms_ - *sequence_seen_ms_ >= io_.sequence_timeout_ms()) {
+            io_.expire();
+            sequence_seen_ms_.reset();
+        }
+        act_on_signals();
     }
 
     // The first screen operation switches to page mode; later ones send a
@@ -323,7 +373,8 @@ class MachinePolicy final : public Machine {
     std::int64_t now_ms_ = 0;
     std::int64_t next_frame_ms_ = 0;
     std::int64_t next_poll_ms_ = 0;
-    bool read_unlooked_behind_ = false; // a key was read, no break test since
+    bool read_unlooked_behind_ = false;            // a key was read, no break test since
+    std::optional<std::int64_t> sequence_seen_ms_; // when key_waiting first met a sequence begun
 };
 
 } // namespace console::platform

@@ -64,13 +64,21 @@ class Page {
     void set_cursor_shape(CursorShape shape) { shape_ = shape; }
 
     // The character under the cursor; a blank outside the page.
-    [[nodiscard]] std::uint8_t read_cell() const {
-        return cursor_on_page() ? rows_[cursor_row_][cursor_column_].character : blank;
+    [[nodiscard]] std::uint8_t read_cell() const { return cell_at_cursor().character; }
+    // The cell under the cursor; a blank of the normal attribute outside the page.
+    [[nodiscard]] Cell cell_at_cursor() const {
+        return cursor_on_page() ? rows_[cursor_row_][cursor_column_] : Cell{};
     }
     // Stores c as a character, attribute kept; nothing outside the page.
     void put_cell(std::uint8_t c) {
         if (cursor_on_page()) {
             rows_[cursor_row_][cursor_column_].character = c;
+        }
+    }
+    // Stores c and its attribute; nothing outside the page.
+    void put_cell(std::uint8_t c, std::uint8_t attribute) {
+        if (cursor_on_page()) {
+            rows_[cursor_row_][cursor_column_] = {c, attribute};
         }
     }
 

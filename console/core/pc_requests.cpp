@@ -4,11 +4,6 @@ namespace console::platform {
 
 namespace {
 
-std::uint8_t attribute_at_cursor(const Page& page) {
-    return page.cursor_on_page() ? page.cell(page.cursor_row(), page.cursor_column()).attribute
-                                 : normal_attribute;
-}
-
 void append_value(std::string& text, std::string_view name, const RegisterValues& values) {
     if (name == "first") {
         append_hex_byte(text, values.first);
@@ -21,8 +16,10 @@ void append_value(std::string& text, std::string_view name, const RegisterValues
         } else {
             text += "none";
         }
+    } else if (name == "zf") {
+        text += !values.result ? "none" : (*values.result != 0 ? "ZF=0" : "ZF=1");
     } else { // <attribute>
-        append_hex_byte(text, attribute_at_cursor(values.page));
+        append_hex_byte(text, values.page.cell_at_cursor().attribute);
     }
 }
 
@@ -42,10 +39,7 @@ void append_registers(std::string& text, std::string_view registers, const Regis
 } // namespace
 
 void append_request(std::string& text, const PcRequest& request, const RegisterValues& values) {
-    text += "int ";
-    append_hex_byte(text, request.interrupt);
-    text += ' ';
-    append_hex_byte(text, request.function);
+    append_request_name(text, request);
     text += ": AH=";
     append_hex_byte(text, request.function);
     if (!request.given.empty()) {
@@ -56,6 +50,13 @@ void append_request(std::string& text, const PcRequest& request, const RegisterV
         text += " -> ";
         append_registers(text, request.given_back, values);
     }
+}
+
+void append_request_name(std::string& text, const PcRequest& request) {
+    text += "int ";
+    append_hex_byte(text, request.interrupt);
+    text += ' ';
+    append_hex_byte(text, request.function);
 }
 
 void append_hex_byte(std::string& text, std::uint8_t value) {

@@ -65,8 +65,9 @@ void append_padded(std::string& line, std::string_view text, std::size_t width) 
 
 } // namespace
 
-Trace::Trace(std::string_view program, TraceSink& sink, std::function<std::int64_t()> clock_ms)
-    : sink_(sink), clock_ms_(std::move(clock_ms)), start_ms_(clock_ms_()) {
+Trace::Trace(std::string_view program, TraceSink& sink, std::function<std::int64_t()> clock_ms,
+             OperationGate* gate)
+    : sink_(sink), clock_ms_(std::move(clock_ms)), gate_(gate), start_ms_(clock_ms_()) {
     buffer_ = "# console operations of " + std::string(program) +
               ": ms, operation, result, cursor after, break test, PC request\n";
 }
@@ -79,12 +80,14 @@ void Trace::begin(const Call& call) {
     if (ended_) {
         return;
     }
+    if (gate_ != nullptr) {
+        gate_->before(call);
+    }
     const TraceRow& row = trace_row(call.operation);
     if (row.routine()) {
         std::string line = stamp();
         line.append(2 * open_.size(), ' ');
-        std::string head = std::string(row.name) + "(" + row.arguments(call) + ")";
-        append_padded(line, head,
+        append_padded(line, call_text(call),
                       call_width - std::min(call_width, 2 * open_.size()) + result_width +
                           cursor_width + break_width + 3);
         line += row.made_of;
@@ -167,8 +170,7 @@ void Trace::write_line(const Open& open, const Page& page, std::optional<std::ui
     const TraceRow& row = trace_row(open.call.operation);
     std::string line = stamp();
     line.append(2 * open_.size(), ' ');
-    const std::string call = std::string(row.name) + "(" + row.arguments(open.call) + ")";
-    append_padded(line, call, call_width - std::min(call_width, 2 * open_.size()));
+    append_padded(line, call_text(open.call), call_width - std::min(call_width, 2 * open_.size()));
     append_padded(line, result ? row.result(*result) : "", result_width);
     append_padded(line,
                   std::to_string(page.cursor_row()) + "," + std::to_string(page.cursor_column()),

@@ -26,10 +26,14 @@ enum class Operation : std::uint8_t {
     read_key,
     read_key_flushed,
     read_key_echo,
+    key_waiting,
     hide_cursor,
+    show_cursor,
     set_cursor,
     read_cell,
     put_cell,
+    read_cell_with_attribute,
+    put_cell_with_attribute,
     exit_program,
     read_key_in_range,
     wait_for_key,
@@ -59,10 +63,20 @@ class TraceSink {
     virtual void write(std::string_view bytes) = 0;
 };
 
+// What each traced operation passes before it begins, its routine's head
+// line included: where a host holds the program, to run it a step at a time.
+class OperationGate {
+  public:
+    virtual ~OperationGate() = default;
+    virtual void before(const Call& call) = 0;
+};
+
 class Trace {
   public:
-    // clock_ms: milliseconds on any steady clock; the trace counts from the first reading.
-    Trace(std::string_view program, TraceSink& sink, std::function<std::int64_t()> clock_ms);
+    // clock_ms: milliseconds on any steady clock; the trace counts from the
+    // first reading. With a gate, each operation passes it first.
+    Trace(std::string_view program, TraceSink& sink, std::function<std::int64_t()> clock_ms,
+          OperationGate* gate = nullptr);
     Trace(const Trace&) = delete;
     Trace& operator=(const Trace&) = delete;
     ~Trace();
@@ -78,6 +92,8 @@ class Trace {
     // A signal ends the process now, from its handler: the last line alone,
     // with no allocation; lines not yet written are lost.
     void ended_by_signal(int signal) noexcept;
+    // The lines held so far go to the sink.
+    void flush();
 
   private:
     struct Open {
@@ -90,10 +106,10 @@ class Trace {
     void write_line(const Open& open, const Page& page, std::optional<std::uint8_t> result);
     void write_result_line(const Open& routine, std::uint8_t result);
     [[nodiscard]] std::string stamp() const;
-    void flush();
 
     TraceSink& sink_;
     std::function<std::int64_t()> clock_ms_;
+    OperationGate* gate_;
     std::int64_t start_ms_;
     std::vector<Open> open_;
     std::string buffer_;

@@ -22,6 +22,13 @@ std::uint8_t read_key_flushed() {
     });
 }
 
+bool key_waiting() {
+    return on_machine([]<typename Traced>(platform::Machine& m, Traced) {
+        const TracedCall<Traced> call(m, {Operation::key_waiting});
+        return call.done(m.key_waiting() ? 1 : 0) != 0;
+    });
+}
+
 std::uint8_t read_key_echo() {
     return on_machine([]<typename Traced>(platform::Machine& m, Traced) {
         const TracedCall<Traced> call(m, {Operation::read_key_echo});

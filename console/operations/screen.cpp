@@ -14,6 +14,14 @@ void hide_cursor() {
     });
 }
 
+void show_cursor() {
+    on_machine([]<typename Traced>(platform::Machine& m, Traced) {
+        const TracedCall<Traced> call(m, {Operation::show_cursor});
+        m.start_screen_operation().set_cursor_shape({});
+        call.done();
+    });
+}
+
 void set_cursor(std::uint8_t row, std::uint8_t column) {
     on_machine([=]<typename Traced>(platform::Machine& m, Traced) {
         const TracedCall<Traced> call(m, {Operation::set_cursor, row, column});
@@ -33,6 +41,23 @@ void put_cell(std::uint8_t c) {
     on_machine([c]<typename Traced>(platform::Machine& m, Traced) {
         const TracedCall<Traced> call(m, {Operation::put_cell, c});
         m.start_screen_operation().put_cell(c);
+        call.done();
+    });
+}
+
+Cell read_cell_with_attribute() {
+    return on_machine([]<typename Traced>(platform::Machine& m, Traced) {
+        const TracedCall<Traced> call(m, {Operation::read_cell_with_attribute});
+        const platform::Cell cell = m.start_screen_operation().cell_at_cursor();
+        call.done(cell.character);
+        return Cell{.character = cell.character, .attribute = cell.attribute};
+    });
+}
+
+void put_cell_with_attribute(std::uint8_t c, std::uint8_t attribute) {
+    on_machine([=]<typename Traced>(platform::Machine& m, Traced) {
+        const TracedCall<Traced> call(m, {Operation::put_cell_with_attribute, c, attribute});
+        m.start_screen_operation().put_cell(c, attribute);
         call.done();
     });
 }

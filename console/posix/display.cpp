@@ -19,6 +19,7 @@
 #include "core/glyphs.hpp"
 #include "core/page_window.hpp"
 #include "descriptors.hpp"
+#include "terminal_look.hpp"
 
 namespace console::platform {
 
@@ -125,8 +126,15 @@ struct Display::Screen {
     FILE* in = nullptr;
     int frames = -1; // the pipe's read end
     SCREEN* screen = nullptr;
-    std::array<cchar_t, 256> glyphs{};
+    std::array<wchar_t, 256> characters{};
+    std::array<cchar_t, 256> glyphs{}; // in the normal attribute
     std::string frame;
+    // Colours start with the first cell of another attribute, so that a
+    // page in the normal attribute alone sends what it would with none.
+    int colours = 0;
+    bool colours_started = false;
+    std::array<short, 16 * 8> pairs{}; // by foreground and background; 0: none yet
+    short next_pair = 1;
 
     ~Screen() {
         if (screen != nullptr) {
@@ -140,6 +148,44 @@ struct Display::Screen {
         if (frames >= 0) {
             ::close(frames);
         }
+    }
+
+    // c drawn in attribute.
+    cchar_t coloured_glyph(std::uint8_t c, std::uint8_t attribute) {
+        TerminalLook look = terminal_look(attribute, colours);
+        short pair = 0;
+        if (look.foreground >= 0) {
+            pair = colour_pair(look.foreground, look.background);
+            if (pair == 0) {
+                look = terminal_look(attribute, 0); // no pair left: drawn without colours
+            }
+        }
+        const attr_t shown = (look.bold ? A_BOLD : A_NORMAL) | (look.reverse ? A_REVERSE : 0) |
+                             (look.blink ? A_BLINK : 0);
+        const std::array<wchar_t, 2> text{characters[c], L'\0'};
+        cchar_t drawn{};
+        setcchar(&drawn, text.data(), shown, pair, nullptr);
+        return drawn;
+    }
+
+    // The pair of two colours, made at its first use; 0 once none is left.
+    short colour_pair(int foreground, int background) {
+        if (!colours_started) {
+            colours_started = true;
+            if (start_color() != OK) {
+                colours = 0;
+                return 0;
+            }
+            // The normal attribute stays in the terminal's own colours.
+            use_default_colors();
+        }
+        short& pair = pairs[foreground * 8 + background];
+        if (pair == 0 && next_pair < COLOR_PAIRS &&
+            init_pair(next_pair, static_cast<short>(foreground), static_cast<short>(background)) ==
+                OK) {
+            pair = next_pair++;
+        }
+        return pair;
     }
 
     // What curses wrote since the last call.
@@ -190,10 +236,12 @@ std::unique_ptr<Display> Display::open(int fd) {
     typeahead(-1); // keys are the keyboard's: a frame never stops to look for them
     const bool utf8 = locale_is_utf8();
     for (int code = 0; code < 256; ++code) {
-        const std::array<wchar_t, 2> text{
-            static_cast<wchar_t>(glyph(static_cast<std::uint8_t>(code), utf8)), L'\0'};
+        screen->characters[code] =
+            static_cast<wchar_t>(glyph(static_cast<std::uint8_t>(code), utf8));
+        const std::array<wchar_t, 2> text{screen->characters[code], L'\0'};
         setcchar(&screen->glyphs[code], text.data(), A_NORMAL, 0, nullptr);
     }
+    screen->colours = std::max(tigetnum("colors"), 0);
     return std::unique_ptr<Display>(new Display(fd, std::move(screen), utf8));
 }
 
@@ -284,7 +332,13 @@ void Display::draw_changed_cells(const Page& page) {
 void Display::draw_cells(const Page& page, int row, int first, int end) {
     const Page::Row& cells = page.row(static_cast<std::uint8_t>(top_ + row));
     for (int column = first; column < end; ++column) {
-        mvadd_wch(row, column, &screen_->glyphs[cells[left_ + column].character]);
+        const Cell& cell = cells[left_ + column];
+        if (cell.attribute == normal_attribute) [[likely]] {
+            mvadd_wch(row, column, &screen_->glyphs[cell.character]);
+        } else {
+            const cchar_t drawn = screen_->coloured_glyph(cell.character, cell.attribute);
+            mvadd_wch(row, column, &drawn);
+        }
     }
 }
 

@@ -1,5 +1,6 @@
 #include "scripted_machine.hpp"
 
+#include <algorithm>
 #include <csignal>
 
 #include "core/absent_parts.hpp"
@@ -32,9 +33,23 @@ Keys operator+(Keys first, const Keys& second) {
     return first;
 }
 
+bool operator==(const Screen& a, const Screen& b) {
+    const auto same_cell = [](const Cell& x, const Cell& y) {
+        return x.character == y.character && x.attribute == y.attribute;
+    };
+    for (std::uint8_t row = 0; row < Screen::rows; ++row) {
+        if (!std::equal(a.cells[row].begin(), a.cells[row].end(), b.cells[row].begin(),
+                        same_cell)) {
+            return false;
+        }
+    }
+    return a.cursor_row == b.cursor_row && a.cursor_column == b.cursor_column &&
+           a.cursor_shown == b.cursor_shown;
+}
+
 std::string Run::row_text(std::uint8_t row) const {
     std::string text;
-    for (const platform::Cell& cell : page.row(row)) {
+    for (const Cell& cell : screen.cells[row]) {
         text.push_back(static_cast<char>(cell.character));
     }
     text.erase(text.find_last_not_of(' ') + 1);
@@ -67,10 +82,9 @@ class ScriptedIo : public platform::WholeKeys,
     // ---- keyboard ----
     [[nodiscard]] bool has_key() const { return keys_.has_key(); }
     std::uint8_t take() { return keys_.take(); }
-    platform::Fill fill(int timeout_ms) {
-        if (timeout_ms == 0) {
-            return platform::Fill::timed_out; // the next key comes when awaited
-        }
+    // The next key comes when the program waits for one or asks whether
+    // one waits.
+    platform::Fill fill(int /*timeout_ms*/) {
         if (next_ == script_.keys.size()) {
             return platform::Fill::ended;
         }
@@ -145,6 +159,20 @@ class ScriptedIo : public platform::WholeKeys,
     bool terminated_ = false;
 };
 
+Screen screen_of(const platform::Page& page) {
+    Screen screen;
+    for (std::uint8_t row = 0; row < Screen::rows; ++row) {
+        for (std::uint8_t column = 0; column < Screen::columns; ++column) {
+            const platform::Cell& cell = page.cell(row, column);
+            screen.cells[row][column] = {.character = cell.character, .attribute = cell.attribute};
+        }
+    }
+    screen.cursor_row = page.cursor_row();
+    screen.cursor_column = page.cursor_column();
+    screen.cursor_shown = !page.cursor_shape().off;
+    return screen;
+}
+
 // The trace kept in the run, on the scripted clock.
 class TraceInRun final : public platform::TraceSink {
   public:
@@ -157,12 +185,13 @@ class TraceInRun final : public platform::TraceSink {
 
 } // namespace
 
-Run run(const std::function<void()>& program, const Script& script) {
+Run run(const std::function<void()>& program, const Script& script,
+        const std::function<void(platform::Page&)>& prepare_page) {
     Run result;
     ScriptedIo io(script, result);
     platform::MachinePolicy<ScriptedIo> machine(script.program_name, io);
-    if (script.prepare_page) {
-        script.prepare_page(machine.page_as_it_is());
+    if (prepare_page) {
+        prepare_page(machine.page_as_it_is());
     }
     TraceInRun trace_sink(result);
     std::optional<platform::Trace> trace;
@@ -174,16 +203,20 @@ Run run(const std::function<void()>& program, const Script& script) {
     try {
         machine.start();
         program();
-        result.error += script.program_name + ": returned without exit_program\n";
+        machine.end_program(0); // as on the host
     } catch (const Ended& ended) {
         result.return_code = ended.code;
     } catch (const Stopped&) {
     }
     platform::install(nullptr);
     trace.reset(); // what it holds goes into the run
-    result.page = machine.shown_page();
+    result.screen = screen_of(machine.shown_page());
     result.keys_left = io.keys_left();
     return result;
+}
+
+Run run(const std::function<void()>& program, const Script& script) {
+    return run(program, script, {});
 }
 
 } // namespace console::testing

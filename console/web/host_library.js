@@ -41,4 +41,27 @@ mergeInto(LibraryManager.library, {
   console_web_end: function (code, message) {
     Module.host.end(code, UTF8ToString(message));
   },
+
+  // The page has the module's exports from here on, for the trace it asks
+  // for while the program runs.
+  console_web_trace_wanted: function () {
+    return Module.host.traceWanted(Module);
+  },
+
+  console_web_trace_lines: function (text, length) {
+    Module.host.traceLines(UTF8ToString(text, length), length);
+  },
+
+  // The page holds the program before an operation; how it goes on is the
+  // value it wakes it with.
+  console_web_pause__deps: ['$Asyncify'],
+  console_web_pause: function (operation, row, column) {
+    return Asyncify.handleSleep((wakeUp) =>
+      Module.host.pause(UTF8ToString(operation), row < 0 ? null : { row: row, column: column }, wakeUp),
+    );
+  },
+
+  console_web_requests: function (text, length) {
+    Module.host.requestsExplained(UTF8ToString(text, length));
+  },
 });

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -19,11 +20,12 @@
 #include "core/machine.hpp"
 #include "core/machine_policy.hpp"
 #include "core/page.hpp"
+#include "page_trace.hpp"
 #include "pc_keys.hpp"
 
 // What the page gives the program (host_library.js). Of these, only
-// console_web_wait and console_web_yield give the page back: they alone are
-// named to Asyncify as imports that unwind.
+// console_web_wait and console_web_yield give the page back: they are named
+// to Asyncify as imports that unwind, with the trace's pause (page_trace.cpp).
 extern "C" {
 // The next key event the page took, if any: its code and key into the
 // buffers, its modifiers as the result (1 Shift, 2 Ctrl, 4 Alt), -1 for none.
@@ -41,6 +43,9 @@ void console_web_present(const std::uint8_t* cells, const std::uint8_t* runs, in
 void console_web_bell();
 // The run ended with code; message is what it says of it, or empty.
 void console_web_end(int code, const char* message);
+// How the page would have the run traced from its start (Stepping), or -1
+// for no trace.
+int console_web_trace_wanted();
 }
 
 namespace console::platform {
@@ -101,11 +106,15 @@ class WebIo : public WholeKeys,
 
     // A frame that changes nothing on the canvas is not sent.
     void present(const Page& page) {
+        show(page);
+        console_web_yield();
+    }
+    // The same without giving the page back, which paints it anyway.
+    void show(const Page& page) {
         const FrameChanges changes = frame_.next(page);
         if (!changes.none()) {
             send(page, changes);
         }
-        console_web_yield();
     }
     static void ring_bell() { console_web_bell(); }
 
@@ -169,16 +178,59 @@ class WebIo : public WholeKeys,
 
 using HostMachine = MachinePolicy<WebIo>;
 
+// The run, once it has begun; and its trace, once the page keeps one. The
+// trace is never dropped: an operation under way may still hold it.
+struct Run {
+    std::string_view program_name;
+    WebIo io;
+    HostMachine machine{program_name, io};
+    std::optional<PageTrace> trace;
+
+    // A trace from now on, if none is kept yet, stepping as given.
+    void keep_trace(Stepping stepping) {
+        if (trace) {
+            trace->step_by(stepping);
+            return;
+        }
+        trace.emplace(
+            program_name, [] { return WebIo::now_ms(); }, machine.page_as_it_is(),
+            [this] { io.show(machine.page_as_it_is()); }, stepping);
+        machine.set_trace(&trace->trace());
+    }
+};
+
+Run* running = nullptr;
+
 } // namespace
 
 } // namespace console::platform
 
+// What the page calls in the module, while the program waits.
+extern "C" {
+
+// Keeps a trace from now on, its header first, if none is kept yet; and
+// steps by stepping (platform::Stepping) from the next operation.
+EMSCRIPTEN_KEEPALIVE void console_web_trace(int stepping) {
+    if (console::platform::running != nullptr) {
+        console::platform::running->keep_trace(static_cast<console::platform::Stepping>(stepping));
+    }
+}
+
+// Tells the page each request the trace names, and what it asks of the PC.
+EMSCRIPTEN_KEEPALIVE void console_web_explain_requests() {
+    console::platform::PageTrace::tell_requests();
+}
+}
+
 namespace console {
 
 void run_on_host(std::string_view program_name, void (*program)()) {
-    static platform::WebIo io;
-    static platform::HostMachine machine(program_name, io);
-    machine.run(program);
+    static platform::Run run{program_name};
+    platform::running = &run;
+    if (const int stepping = console_web_trace_wanted(); stepping >= 0) {
+        run.keep_trace(static_cast<platform::Stepping>(stepping));
+    }
+    run.machine.run(program);
 }
 
 std::string_view break_keys() {

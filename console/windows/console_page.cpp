@@ -27,6 +27,7 @@ bool ConsolePage::open(Page& page) {
         return false;
     }
     origin_ = {info.srWindow.Left, info.srWindow.Top};
+    normal_attribute_ = info.wAttributes;
     measure();
     std::array<wchar_t, page_columns> text{};
     for (int row = 0; row < rows_; ++row) {
@@ -82,6 +83,7 @@ void ConsolePage::present(const Page& page) {
     }
     follow_cursor(page);
     const FrameChanges changes = frame_.next(page);
+    note_colours(page, changes);
     if (redraw_all_) {
         for (int row = 0; row < rows_; ++row) {
             write_cells(page, row, 0, columns_);
@@ -99,20 +101,40 @@ void ConsolePage::present(const Page& page) {
     show_cursor(page);
 }
 
+// A cell in another attribute than the normal is always among the cells a
+// frame changes when it first appears.
+void ConsolePage::note_colours(const Page& page, const FrameChanges& changes) {
+    for (const ChangedRun& run : changes.changed_runs()) {
+        const Page::Row& cells = page.row(run.row);
+        colours_ = colours_ ||
+                   std::any_of(cells.begin() + run.first, cells.begin() + run.first + run.length,
+                               [](const Cell& cell) { return cell.attribute != normal_attribute; });
+    }
+}
+
 void ConsolePage::write_cells(const Page& page, int row, int first, int end) const {
     if (first >= end) {
         return;
     }
     std::array<wchar_t, page_columns> text{};
+    std::array<WORD, page_columns> attributes{};
     const Page::Row& cells = page.row(static_cast<std::uint8_t>(top_ + row));
     for (int column = first; column < end; ++column) {
-        text[column - first] =
-            static_cast<wchar_t>(cp437::to_unicode(cells[left_ + column].character));
+        const Cell& cell = cells[left_ + column];
+        text[column - first] = static_cast<wchar_t>(cp437::to_unicode(cell.character));
+        // The console's bit 7 is an intense background: the PC's blink is
+        // not shown, as on the page in a browser.
+        attributes[column - first] = cell.attribute == normal_attribute
+                                         ? normal_attribute_
+                                         : static_cast<WORD>(cell.attribute & 0x7F);
     }
     DWORD written = 0;
     const COORD at{static_cast<SHORT>(origin_.X + first), static_cast<SHORT>(origin_.Y + row)};
-    WriteConsoleOutputCharacterW(output_, text.data(), static_cast<DWORD>(end - first), at,
-                                 &written);
+    const auto count = static_cast<DWORD>(end - first);
+    WriteConsoleOutputCharacterW(output_, text.data(), count, at, &written);
+    if (colours_) {
+        WriteConsoleOutputAttribute(output_, attributes.data(), count, at, &written);
+    }
 }
 
 void ConsolePage::show_cursor(const Page& page) {

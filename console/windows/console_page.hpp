@@ -35,8 +35,10 @@ class ConsolePage {
     // or the buffer's changed since the last look.
     bool measure();
     void follow_cursor(const Page& page);
-    // Cells first to end - 1 of a row of the window.
+    // Cells first to end - 1 of a row of the window, with their attributes
+    // once the page has held one other than the normal.
     void write_cells(const Page& page, int row, int first, int end) const;
+    void note_colours(const Page& page, const FrameChanges& changes);
     void show_cursor(const Page& page);
 
     HANDLE output_;
@@ -49,6 +51,11 @@ class ConsolePage {
     COORD size_{};
     bool redraw_all_ = false;
     FrameDiff frame_; // what the console shows
+    // The console's own text attribute, in which the page's normal one is
+    // shown; its attributes are written only from the first cell in another,
+    // so that a page in the normal attribute alone keeps the console's colours.
+    WORD normal_attribute_ = 0x07;
+    bool colours_ = false;
     CONSOLE_CURSOR_INFO cursor_{};
 };
 

@@ -194,8 +194,9 @@ void run_on_host(std::string_view program_name, void (*program)(),
     _setmode(_fileno(stderr), _O_BINARY);
     platform::WideArguments arguments;
     if (arguments.count() > 1) {
-        const CommandLine wide{
-            .argc = arguments.count(), .argv = arguments.argv(), .help = command_line.help};
+        CommandLine wide = command_line;
+        wide.argc = arguments.count();
+        wide.argv = arguments.argv();
         // The answer's UTF-8 shown on a console as its characters, each
         // message in one write: the console takes no character split in two.
         std::setvbuf(stderr, nullptr, _IOFBF, BUFSIZ);

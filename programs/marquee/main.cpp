@@ -14,5 +14,11 @@ int main(int argc, char** argv) {
     const std::string help = std::string(what_it_does) + "Only " +
                              std::string(console::break_keys()) +
                              " ends it, with return code 130.\n";
-    console::run_on_host("marquee", marquee::run, {.argc = argc, .argv = argv, .help = help});
+    console::run_on_host("marquee", marquee::run,
+                         {.argc = argc,
+                          .argv = argv,
+                          .help = help,
+                          .version = PROGRAMS_VERSION,
+                          .names_library = true,
+                          .has_manual = true});
 }

@@ -10,5 +10,11 @@ constexpr const char* help =
 } // namespace
 
 int main(int argc, char** argv) {
-    console::run_on_host("pairsum", pairsum::run, {.argc = argc, .argv = argv, .help = help});
+    console::run_on_host("pairsum", pairsum::run,
+                         {.argc = argc,
+                          .argv = argv,
+                          .help = help,
+                          .version = PROGRAMS_VERSION,
+                          .names_library = true,
+                          .has_manual = true});
 }

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "console/console.hpp"
-#include "testing/scripted_machine.hpp"
+#include "console/testing.hpp"
 
 namespace console {
 namespace {
@@ -48,8 +48,8 @@ TEST(LineBreaks, ByteOrderDiffersInAFileAndNotOnTheConsole) {
             write_text("x$");
             line_break();
         });
-        EXPECT_EQ(run.page.cursor_row(), 24);
-        EXPECT_EQ(run.page.cursor_column(), 0);
+        EXPECT_EQ(run.screen.cursor_row, 24);
+        EXPECT_EQ(run.screen.cursor_column, 0);
         EXPECT_EQ(run.row_text(23), std::string(30, ' ') + "x");
     }
 }
@@ -59,12 +59,12 @@ TEST(WriteTab, GoesToTheNextMultipleOfEight) {
         set_cursor(0, 31);
         write_tab();
     });
-    EXPECT_EQ(from_31.page.cursor_column(), 32);
+    EXPECT_EQ(from_31.screen.cursor_column, 32);
     const testing::Run from_32 = on_console([] {
         set_cursor(0, 32);
         write_tab();
     });
-    EXPECT_EQ(from_32.page.cursor_column(), 40);
+    EXPECT_EQ(from_32.screen.cursor_column, 40);
     EXPECT_EQ(from_32.output, "\t");
 }
 
@@ -72,7 +72,7 @@ TEST(WriteChar, BellRingsAndWritesNothingOnThePage) {
     const testing::Run run = on_console([] { write_char(7); });
     EXPECT_EQ(run.bells, 1U);
     EXPECT_EQ(run.row_text(0), "");
-    EXPECT_EQ(run.page.cursor_column(), 0);
+    EXPECT_EQ(run.screen.cursor_column, 0);
 }
 
 TEST(PutCell, StoresControlCodesAsCharactersAtTheCorner) {
@@ -81,16 +81,16 @@ TEST(PutCell, StoresControlCodesAsCharactersAtTheCorner) {
         put_cell(13);
         EXPECT_EQ(read_cell(), 13);
     });
-    EXPECT_EQ(run.page.cell(24, 79).character, 13);
-    EXPECT_EQ(run.page.cursor_row(), 24);
-    EXPECT_EQ(run.page.cursor_column(), 79);
+    EXPECT_EQ(run.screen.cells[24][79].character, 13);
+    EXPECT_EQ(run.screen.cursor_row, 24);
+    EXPECT_EQ(run.screen.cursor_column, 79);
     EXPECT_EQ(run.row_text(0), ""); // nothing scrolled
 }
 
 TEST(SetCursor, TakesPositionsOutsideThePage) {
     const testing::Run run = on_console([] { set_cursor(255, 255); });
-    EXPECT_EQ(run.page.cursor_row(), 255);
-    EXPECT_EQ(run.page.cursor_column(), 255);
+    EXPECT_EQ(run.screen.cursor_row, 255);
+    EXPECT_EQ(run.screen.cursor_column, 255);
 }
 
 TEST(HideCursor, SetsTheShapeOffAndKeepsThePosition) {
@@ -98,8 +98,37 @@ TEST(HideCursor, SetsTheShapeOffAndKeepsThePosition) {
         set_cursor(3, 4);
         hide_cursor();
     });
-    EXPECT_EQ(run.page.cursor_shape(), (platform::CursorShape{0, 7, true}));
-    EXPECT_EQ(run.page.cursor_row(), 3);
+    EXPECT_FALSE(run.screen.cursor_shown);
+    EXPECT_EQ(run.screen.cursor_row, 3);
+}
+
+// Screens compare equal only when every cell, the cursor and its visibility
+// are: the traced and untraced runs' checks rest on it.
+TEST(Screen, DiffersByAnyCellTheCursorOrItsVisibility) {
+    const auto screen_after = [](const std::function<void()>& body) {
+        return on_console(body).screen;
+    };
+    const testing::Screen untouched = screen_after([] {});
+    EXPECT_TRUE(untouched == screen_after([] {}));
+    EXPECT_FALSE(untouched == screen_after([] {
+                     set_cursor(24, 79);
+                     put_cell('x');
+                     set_cursor(0, 0);
+                 }));
+    EXPECT_FALSE(untouched == screen_after([] { set_cursor(0, 1); }));
+    EXPECT_FALSE(untouched == screen_after([] { set_cursor(1, 0); }));
+    EXPECT_FALSE(untouched == screen_after([] { hide_cursor(); }));
+}
+
+TEST(ShowCursor, GivesTheNormalShapeBackAndKeepsThePosition) {
+    const testing::Run run = on_console([] {
+        hide_cursor();
+        set_cursor(3, 4);
+        show_cursor();
+    });
+    EXPECT_TRUE(run.screen.cursor_shown);
+    EXPECT_EQ(run.screen.cursor_row, 3);
+    EXPECT_EQ(run.screen.cursor_column, 4);
 }
 
 TEST(ReadKey, ExtendedKeyGivesZeroThenScanCodeAndKeysComeInOrder) {
@@ -131,8 +160,8 @@ TEST(ReadKeyEcho, EnterGoesToColumnZeroWithoutGoingDown) {
         },
         keys("\r"));
     EXPECT_EQ(key, 13);
-    EXPECT_EQ(run.page.cursor_row(), 5);
-    EXPECT_EQ(run.page.cursor_column(), 0);
+    EXPECT_EQ(run.screen.cursor_row, 5);
+    EXPECT_EQ(run.screen.cursor_column, 0);
 }
 
 struct BreakCase {
@@ -174,8 +203,11 @@ INSTANTIATE_TEST_SUITE_P(
                   [] {
                       set_cursor(1, 1);
                       put_cell('x');
+                      put_cell_with_attribute('y', 0x1E);
                       hide_cursor();
+                      show_cursor();
                       [[maybe_unused]] const auto c = read_cell();
+                      [[maybe_unused]] const auto cell = read_cell_with_attribute();
                   },
                   0, ""}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -200,6 +232,17 @@ TEST(ConsoleBreak, AnInterruptEndsAWritingProgramSoonAndKeepsWhatWasWritten) {
 
 TEST(ExitProgram, HandsItsCodeBack) {
     EXPECT_EQ(testing::run([] { exit_program(42); }, {}).return_code, 42);
+}
+
+// A program that returns ends as exit_program(0) would, its output kept and
+// its end traced as every other.
+TEST(ExitProgram, IsWhatAReturnFromTheProgramDoes) {
+    const testing::Run run =
+        testing::run([] { write_text("done$"); }, {.output_redirected = true, .traced = true});
+    EXPECT_EQ(run.return_code, 0);
+    EXPECT_EQ(run.output, "done");
+    EXPECT_EQ(run.error, "");
+    EXPECT_TRUE(run.trace.ends_with("ended with return code 0\n")) << run.trace;
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "console/console.hpp"
-#include "testing/scripted_machine.hpp"
+#include "console/testing.hpp"
 
 namespace console {
 namespace {

@@ -2,14 +2,17 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "console/console.hpp"
+#include "console/testing.hpp"
 #include "core/page.hpp"
 #include "core/trace.hpp"
+#include "core/trace_table.hpp"
 #include "testing/scripted_machine.hpp"
 
 namespace console {
@@ -141,6 +144,49 @@ INSTANTIATE_TEST_SUITE_P(
                       {},
                       [] { put_cell('$'); },
                       {"put_cell(24h '$') 0,0 - int 10h 0Ah: AH=0Ah AL=24h BH=00h CX=0001h"}},
+        OperationCase{"show_cursor",
+                      {},
+                      [] {
+                          set_cursor(2, 3);
+                          show_cursor();
+                      },
+                      {"set_cursor(2, 3) 2,3 - int 10h 02h: AH=02h BH=00h DH=02h DL=03h",
+                       "show_cursor() 2,3 - int 10h 01h: AH=01h CH=06h CL=07h"}},
+        OperationCase{"put_and_read_cell_with_attribute",
+                      {},
+                      [] {
+                          put_cell_with_attribute('A', 0x1E);
+                          read_cell_with_attribute();
+                      },
+                      {"put_cell_with_attribute(41h 'A', 1Eh) 0,0 - int 10h 09h: AH=09h AL=41h "
+                       "BH=00h BL=1Eh CX=0001h",
+                       "read_cell_with_attribute() 41h 'A' 0,0 - int 10h 08h: AH=08h BH=00h -> "
+                       "AL=41h AH=1Eh"}},
+        // Off the page the BIOS reads a blank of the normal attribute.
+        OperationCase{"read_cell_with_attribute_off_the_page",
+                      {},
+                      [] {
+                          set_cursor(25, 0);
+                          read_cell_with_attribute();
+                      },
+                      {"set_cursor(25, 0) 25,0 - int 10h 02h: AH=02h BH=00h DH=19h DL=00h",
+                       "read_cell_with_attribute() 20h ' ' 25,0 - int 10h 08h: AH=08h BH=00h -> "
+                       "AL=20h AH=07h"}},
+        // The scan code of an extended key still waits once its 0 is read.
+        OperationCase{"key_waiting_with_and_without_a_key",
+                      Keys{{0, true}, {0x48, true}},
+                      [] {
+                          key_waiting();
+                          read_key();
+                          key_waiting();
+                          read_key();
+                          key_waiting();
+                      },
+                      {"key_waiting() true 0,0 - int 16h 01h: AH=01h -> ZF=0",
+                       "read_key() 00h ' ' 0,0 - int 21h 07h: AH=07h -> AL=00h",
+                       "key_waiting() true 0,0 - int 16h 01h: AH=01h -> ZF=0",
+                       "read_key() 48h 'H' 0,0 - int 21h 07h: AH=07h -> AL=48h",
+                       "key_waiting() false 0,0 - int 16h 01h: AH=01h -> ZF=1"}},
         // The routines head the operations they make, indented beneath.
         OperationCase{"read_key_in_range",
                       keys("93"),
@@ -297,6 +343,104 @@ INSTANTIATE_TEST_SUITE_P(
                       BeginCase{"read_cell", {platform::Operation::read_cell}, false},
                       BeginCase{"write_char", {platform::Operation::write_char, 'y'}, false},
                       BeginCase{"wait_for_key", {platform::Operation::wait_for_key, 'b'}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A gate that writes the trace out as it stops, as a host that pauses does,
+// and notes each call with the trace's last line at that moment, its blanks
+// squeezed.
+class NotingGate : public platform::OperationGate {
+  public:
+    explicit NotingGate(const KeptSink& sink) : sink_(sink) {}
+    void before(const platform::Call& call) override {
+        trace->flush();
+        const std::string& kept = sink_.kept;
+        std::string last;
+        for (std::size_t at = kept.rfind('\n', kept.size() - 2) + 1; at + 1 < kept.size(); ++at) {
+            if (kept[at] != ' ' || (!last.empty() && last.back() != ' ')) {
+                last.push_back(kept[at]);
+            }
+        }
+        noted.push_back(platform::call_text(call) + " after: " + last);
+    }
+    platform::Trace* trace = nullptr;
+    std::vector<std::string> noted;
+
+  private:
+    const KeptSink& sink_;
+};
+
+// Each operation, a routine and those it makes alike, stops at the gate with
+// every line before it on record, and nothing of its own yet.
+TEST(TraceGate, StopsBeforeEachOperationWithTheLinesBeforeIt) {
+    KeptSink sink;
+    NotingGate gate(sink);
+    platform::Trace trace(
+        "program", sink, [] { return std::int64_t{0}; }, &gate);
+    gate.trace = &trace;
+    platform::Page page;
+    using platform::Operation;
+    trace.begin({Operation::write_tab});
+    trace.begin({Operation::write_char, '\t'});
+    page.teletype('\t');
+    trace.end(page);
+    trace.end(page);
+    trace.begin({Operation::hide_cursor});
+    trace.end(page);
+    EXPECT_EQ(gate.noted,
+              (std::vector<std::string>{
+                  "write_tab() after: # console operations of program: ms, operation, result, "
+                  "cursor after, break test, PC request",
+                  "write_char(09h '\u25CB') after: 0 write_tab() one write_char: TAB",
+                  "hide_cursor() after: 0 write_char(09h '\u25CB') 0,8 - int 21h 02h: "
+                  "AH=02h DL=09h"}));
+}
+
+struct CellCase {
+    const char* name;
+    platform::Call call;
+    std::uint8_t cursor_row;
+    std::uint8_t cursor_column;
+    std::optional<platform::CellAt> cell;
+};
+
+void PrintTo(const CellCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class TouchedCell : public ::testing::TestWithParam<CellCase> {};
+
+TEST_P(TouchedCell, IsTheCursorsOrTheTargetOrNone) {
+    const CellCase& c = GetParam();
+    platform::Page page;
+    page.set_cursor(c.cursor_row, c.cursor_column);
+    EXPECT_EQ(platform::touched_cell(c.call, page), c.cell);
+}
+
+using platform::CellAt;
+using platform::Operation;
+
+INSTANTIATE_TEST_SUITE_P(
+    OutputReadsAndScreen, TouchedCell,
+    ::testing::Values(
+        CellCase{"write_char_at_the_cursor", {Operation::write_char, 'a'}, 3, 5, CellAt{3, 5}},
+        CellCase{"a_routine_where_its_output_starts",
+                 {Operation::write_decimal_fixed, 42, 2},
+                 24,
+                 79,
+                 CellAt{24, 79}},
+        CellCase{"read_key_echo_where_it_echoes", {Operation::read_key_echo}, 1, 2, CellAt{1, 2}},
+        CellCase{"put_cell_under_the_cursor", {Operation::put_cell, '$'}, 12, 40, CellAt{12, 40}},
+        CellCase{"set_cursor_at_its_target", {Operation::set_cursor, 12, 40}, 0, 0, CellAt{12, 40}},
+        CellCase{"set_cursor_off_the_page", {Operation::set_cursor, 25, 0}, 0, 0, std::nullopt},
+        CellCase{"output_with_the_cursor_off_the_page",
+                 {Operation::write_char, 'a'},
+                 0,
+                 80,
+                 std::nullopt},
+        CellCase{"read_key_without_echo", {Operation::read_key}, 3, 5, std::nullopt},
+        CellCase{"wait_for_key", {Operation::wait_for_key, 'b'}, 3, 5, std::nullopt},
+        CellCase{"hide_cursor", {Operation::hide_cursor}, 3, 5, std::nullopt},
+        CellCase{"exit_program", {Operation::exit_program, 0}, 3, 5, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -290,6 +290,29 @@ std::string TerminalSession::screen_text() const {
     return text;
 }
 
+namespace {
+
+// A colour the terminal was given by number; an RGB one, which no program
+// here sends, as -2.
+int colour_number(const VTermColor& colour, bool default_colour) {
+    if (default_colour) {
+        return -1;
+    }
+    return VTERM_COLOR_IS_INDEXED(&colour) ? colour.indexed.idx : -2;
+}
+
+} // namespace
+
+CellLook TerminalSession::cell_look(int row, int column) const {
+    VTermScreenCell cell{};
+    vterm_screen_get_cell(impl_->screen, VTermPos{row, column}, &cell);
+    return {.foreground = colour_number(cell.fg, VTERM_COLOR_IS_DEFAULT_FG(&cell.fg)),
+            .background = colour_number(cell.bg, VTERM_COLOR_IS_DEFAULT_BG(&cell.bg)),
+            .bold = cell.attrs.bold != 0,
+            .reverse = cell.attrs.reverse != 0,
+            .blink = cell.attrs.blink != 0};
+}
+
 Position TerminalSession::cursor() const {
     VTermPos position{};
     vterm_state_get_cursorpos(vterm_obtain_state(impl_->vt), &position);

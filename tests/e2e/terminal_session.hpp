@@ -40,6 +40,17 @@ struct Position {
     friend bool operator==(const Position&, const Position&) = default;
 };
 
+// How the emulator draws a cell: its colours by the terminal's numbers (0-15),
+// -1 for the terminal's default, and its attributes.
+struct CellLook {
+    int foreground = -1;
+    int background = -1;
+    bool bold = false;
+    bool reverse = false;
+    bool blink = false;
+    friend bool operator==(const CellLook&, const CellLook&) = default;
+};
+
 class TerminalSession {
   public:
     explicit TerminalSession(SessionOptions options);
@@ -66,6 +77,7 @@ class TerminalSession {
     [[nodiscard]] std::string row_text(int row) const;
     // Every row numbered, with the cursor and screen state, for failure messages.
     [[nodiscard]] std::string screen_text() const;
+    [[nodiscard]] CellLook cell_look(int row, int column) const;
     [[nodiscard]] Position cursor() const;
     [[nodiscard]] bool cursor_visible() const;
     [[nodiscard]] bool alternate_screen() const;

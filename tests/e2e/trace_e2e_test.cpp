@@ -22,7 +22,7 @@
 #include "support/run_to_end.hpp"
 #include "support/trace_text.hpp"
 #include "terminal_session.hpp"
-#include "testing/scripted_machine.hpp"
+#include "console/testing.hpp"
 
 namespace {
 
@@ -61,8 +61,8 @@ std::string set(std::string_view value) {
 // terminal its controlling terminal, with the environment changes; marquee
 // gets a SIGINT once it wrote marquee_bytes_before_break bytes. Untraced
 // unless the changes set the variable.
-RunResult run_example(const ExampleProgram& example,
-                      const test_support::PseudoTerminal& terminal, const std::vector<std::string>& changes) {
+RunResult run_example(const ExampleProgram& example, const test_support::PseudoTerminal& terminal,
+                      const std::vector<std::string>& changes) {
     std::vector<std::string> environment = test_support::terminal_variables();
     environment.emplace_back(variable);
     environment.insert(environment.end(), changes.begin(), changes.end());

@@ -34,7 +34,7 @@ TEST_P(ExampleRuns, RedirectedWriteTheRegisteredBytesAndEndAsListed) {
 TEST_P(ExampleRuns, OnAConsoleLeaveTheRegisteredPage) {
     const console::testing::Run run = run_example(GetParam(), false);
     const std::vector<std::string>& screen = GetParam().screen;
-    for (std::uint8_t row = 0; row < console::platform::page_rows; ++row) {
+    for (std::uint8_t row = 0; row < console::testing::Screen::rows; ++row) {
         EXPECT_EQ(run.row_text(row), row < screen.size() ? screen[row] : "") << "row " << int{row};
     }
     EXPECT_EQ(run.return_code, GetParam().return_code);

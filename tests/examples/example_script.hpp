@@ -3,7 +3,7 @@
 #pragma once
 
 #include "example_programs.hpp"
-#include "testing/scripted_machine.hpp"
+#include "console/testing.hpp"
 
 namespace examples {
 

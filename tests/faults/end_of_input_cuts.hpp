@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "example_programs.hpp"
-#include "testing/scripted_machine.hpp"
+#include "console/testing.hpp"
 
 namespace faults {
 

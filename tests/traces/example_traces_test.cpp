@@ -67,12 +67,10 @@ TEST_P(ExampleTraces, LeaveTheRunAsItIsUntraced) {
     EXPECT_EQ(traced.return_code, plain.return_code);
     EXPECT_EQ(traced.keys_left, plain.keys_left);
     EXPECT_EQ(traced.bells, plain.bells);
-    for (std::uint8_t row = 0; row < console::platform::page_rows; ++row) {
-        EXPECT_EQ(traced.page.row(row), plain.page.row(row)) << "row " << int{row};
+    for (std::uint8_t row = 0; row < console::testing::Screen::rows; ++row) {
+        EXPECT_EQ(traced.row_text(row), plain.row_text(row)) << "row " << int{row};
     }
-    EXPECT_EQ(traced.page.cursor_row(), plain.page.cursor_row());
-    EXPECT_EQ(traced.page.cursor_column(), plain.page.cursor_column());
-    EXPECT_EQ(traced.page.cursor_shape(), plain.page.cursor_shape());
+    EXPECT_TRUE(traced.screen == plain.screen) << "another attribute or cursor";
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, ExampleTraces, ::testing::ValuesIn(examples::example_programs()),

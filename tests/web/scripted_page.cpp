@@ -12,12 +12,12 @@
 
 #include "average.hpp"
 #include "complement.hpp"
+#include "console/testing.hpp"
 #include "core/cp437.hpp"
 #include "core/utf8.hpp"
 #include "fibonacci.hpp"
 #include "marquee.hpp"
 #include "pairsum.hpp"
-#include "testing/scripted_machine.hpp"
 #include "trail.hpp"
 
 namespace {
@@ -70,9 +70,9 @@ int main(int argc, char** argv) {
         script.keys.push_back({static_cast<std::uint8_t>(code), false});
     }
     const console::testing::Run run = console::testing::run(program->run, script);
-    std::cout << "{\"code\":" << run.return_code << ",\"cursor\":[" << int{run.page.cursor_row()}
-              << "," << int{run.page.cursor_column()} << "],\"rows\":[";
-    for (std::uint8_t row = 0; row < console::platform::page_rows; ++row) {
+    std::cout << "{\"code\":" << run.return_code << ",\"cursor\":[" << int{run.screen.cursor_row}
+              << "," << int{run.screen.cursor_column} << "],\"rows\":[";
+    for (std::uint8_t row = 0; row < console::testing::Screen::rows; ++row) {
         std::cout << (row == 0 ? "" : ",") << json_string(run.row_text(row));
     }
     std::cout << "]}\n";

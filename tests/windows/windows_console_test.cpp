@@ -371,3 +371,66 @@ INSTANTIATE_TEST_SUITE_P(ByEachName, ConsoleAsTrace,
                          });
 
 } // namespace
+
+// The console operations' scenarios (tests/e2e/driver) on the console.
+class DriverOnTheConsole : public OnTheConsole {
+  protected:
+    static e2e::SessionOptions driver(const char* scenario) {
+        return under_wine_on_terminal({CONSOLE_DRIVER_PATH, scenario});
+    }
+};
+
+// The driver's row 0: cells in attributes 07h, 1Eh, 4Fh, 70h, 8Ah, 00h, 0Ch,
+// 07h, drawn in the console's colours, which Wine's console gives the
+// terminal by number; the PC's blink is not shown.
+TEST_F(DriverOnTheConsole, CellsTakeTheirAttributesColours) {
+    e2e::TerminalSession session(driver("colours"));
+    ASSERT_TRUE(session.wait_for_text("coloured", start_limit)) << session.screen_text();
+    const int row = row_of(session, "01234567");
+    ASSERT_GE(row, 0) << session.screen_text();
+    // The normal attribute is the console's own, which Wine shows as the terminal's.
+    const std::array<e2e::CellLook, 8> looks{
+        e2e::CellLook{},
+        e2e::CellLook{.foreground = 11, .background = 4},
+        e2e::CellLook{.foreground = 15, .background = 1},
+        e2e::CellLook{.foreground = 0, .background = 7},
+        e2e::CellLook{.foreground = 10, .background = 0},
+        e2e::CellLook{.foreground = 0, .background = 0},
+        e2e::CellLook{.foreground = 9, .background = 0},
+        e2e::CellLook{},
+    };
+    for (int column = 0; column < 8; ++column) {
+        EXPECT_EQ(session.cell_look(row, column), looks[column]) << "column " << column;
+    }
+    ASSERT_TRUE(taking_keys(session)) << session.screen_text();
+    session.type("x");
+    ASSERT_NO_FATAL_FAILURE(e2e::expect_exit_code(session, 0, 10s));
+}
+
+TEST_F(DriverOnTheConsole, ShowCursorShowsTheConsolesCursorAgain) {
+    e2e::TerminalSession session(driver("show_cursor"));
+    ASSERT_TRUE(session.wait_for_text("hidden", start_limit)) << session.screen_text();
+    ASSERT_TRUE(taking_keys(session)) << session.screen_text();
+    EXPECT_TRUE(session.wait_until([&] { return !session.cursor_visible(); }))
+        << session.screen_text();
+    session.type("x");
+    ASSERT_TRUE(session.wait_for_text("hidden shown")) << session.screen_text();
+    EXPECT_TRUE(session.wait_until([&] { return session.cursor_visible(); }))
+        << session.screen_text();
+    session.type("x");
+    ASSERT_NO_FATAL_FAILURE(e2e::expect_exit_code(session, 0, 10s));
+}
+
+// A key typed while the program polls is seen, and an extended key's scan
+// code waits once its 0 is read.
+TEST_F(DriverOnTheConsole, KeysTypedWhileTheProgramPollsAreSeen) {
+    e2e::TerminalSession session(driver("polled_keys_on_the_page"));
+    ASSERT_TRUE(session.wait_for_text("polling", start_limit)) << session.screen_text();
+    ASSERT_TRUE(taking_keys(session)) << session.screen_text();
+    session.type("a");
+    ASSERT_TRUE(session.wait_for_text("61h")) << session.screen_text();
+    session.type("\x1b[A");
+    ASSERT_TRUE(session.wait_for_text("00h waits 48h")) << session.screen_text();
+    session.type(".");
+    ASSERT_NO_FATAL_FAILURE(e2e::expect_exit_code(session, 0, 10s));
+}

@@ -24,16 +24,32 @@ void write_lf_cr();
 void write_cr_lf();
 void write_tab();
 
-// Keyboard. Extended keys give 0, then their scan code on the next read.
+// Keyboard. Extended keys give 0, then their scan code on the next read
+// (console/keys.hpp names them).
 std::uint8_t read_key();
 std::uint8_t read_key_flushed();
 std::uint8_t read_key_echo();
 
+// A cell of the page: its CP437 character and its PC attribute (low nibble
+// the foreground with its intensity, bits 4-6 the background, bit 7 blink).
+struct Cell {
+    std::uint8_t character;
+    std::uint8_t attribute;
+};
+
+// Whether a key waits to be read, without taking it and without waiting;
+// true also while an extended key's scan code is still to be read. A Ctrl-C
+// that waits is a key like any other here: this is no test for the break.
+bool key_waiting();
+
 // Screen cells of the page; none of these moves the cursor or scrolls.
 void hide_cursor();
+void show_cursor();
 void set_cursor(std::uint8_t row, std::uint8_t column);
 std::uint8_t read_cell();
 void put_cell(std::uint8_t c);
+Cell read_cell_with_attribute();
+void put_cell_with_attribute(std::uint8_t c, std::uint8_t attribute);
 
 [[noreturn]] void exit_program(std::uint8_t code);
 

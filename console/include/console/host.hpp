@@ -9,8 +9,9 @@
 
 namespace console {
 
-// Runs program, which ends through exit_program. program_name heads every
-// message on standard error.
+// Runs program. It ends through exit_program; one that returns ends as
+// exit_program(0) would, with return code 0. program_name heads every
+// message on standard error. The command line is not read.
 [[noreturn]] void run_on_host(std::string_view program_name, void (*program)());
 
 // What a program says of itself on its command line.
@@ -19,6 +20,13 @@ struct CommandLine {
     char** argv = nullptr;
     // For --help: what the program does, its keys and how it ends.
     std::string_view help;
+    // For --version, after the program's name; the name alone without one.
+    std::string_view version;
+    // --version adds a line naming this library and its licence.
+    bool names_library = false;
+    // The program has a manual page of its name (on Windows, a README.txt
+    // beside its .exe), which --help names on a last line.
+    bool has_manual = false;
 };
 
 // The keys that break a program on this host, as its help names them.

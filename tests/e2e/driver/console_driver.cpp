@@ -1,5 +1,6 @@
 // Runs one small scenario of console operations on the real host, chosen by
 // the first argument, for the end-to-end tests to watch through a terminal.
+#include <array>
 #include <cstdio>
 #include <string_view>
 
@@ -50,6 +51,60 @@ void hidden_cursor() {
     write_text("hidden$");
     hide_cursor();
     end_after_key();
+}
+
+// Cells of row 0, each in the attribute of the same place in
+// cell_attributes, its character the attribute's low digit.
+void coloured_cells() {
+    constexpr std::array<std::uint8_t, 8> cell_attributes{0x07, 0x1E, 0x4F, 0x70,
+                                                          0x8A, 0x00, 0x0C, 0x07};
+    for (std::uint8_t column = 0; column < cell_attributes.size(); ++column) {
+        set_cursor(0, column);
+        put_cell_with_attribute(static_cast<std::uint8_t>('0' + column), cell_attributes[column]);
+    }
+    set_cursor(1, 0);
+    write_text("coloured$");
+    end_after_key();
+}
+
+// Hidden while the first key is awaited, shown again for the second.
+void cursor_shown_again() {
+    hide_cursor();
+    write_text("hidden$");
+    read_key();
+    show_cursor();
+    write_text(" shown$");
+    end_after_key();
+}
+
+void write_key(std::uint8_t code) {
+    write_hex_byte(code);
+    if (code == 0) {
+        // The scan code still waits to be read.
+        write_text(key_waiting() ? " waits $" : " gone $");
+        write_hex_byte(read_key());
+    }
+    write_cr_lf();
+}
+
+// As keys(), but each key is first polled for: nothing is read until one
+// waits. In line mode, or on the page with "page".
+void polled_keys() {
+    write_text("polling\r\n$");
+    for (;;) {
+        while (!key_waiting()) {
+        }
+        const std::uint8_t code = read_key();
+        if (code == '.') {
+            exit_program(0);
+        }
+        write_key(code);
+    }
+}
+
+void polled_keys_on_the_page() {
+    set_cursor(0, 0);
+    polled_keys();
 }
 
 // One line per key: its code in hex, or 00h and the scan code of an extended
@@ -118,6 +173,10 @@ constexpr Scenario scenarios[] = {
     {"teletype", teletype},
     {"put_cell", put_cell_at_the_corner},
     {"hide_cursor", hidden_cursor},
+    {"show_cursor", cursor_shown_again},
+    {"colours", coloured_cells},
+    {"polled_keys", polled_keys},
+    {"polled_keys_on_the_page", polled_keys_on_the_page},
     {"keys", keys},
     {"break", endless_output},
     {"final_page", final_page},

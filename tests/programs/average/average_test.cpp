@@ -55,15 +55,15 @@ TEST(AverageExample, PageShowsTheExampleScreenWithTabsExpanded) {
             << "row " << row;
     }
     EXPECT_EQ(run.row_text(13), "");
-    EXPECT_EQ(run.page.cursor_row(), 12);
-    EXPECT_EQ(run.page.cursor_column(), 20);
+    EXPECT_EQ(run.screen.cursor_row, 12);
+    EXPECT_EQ(run.screen.cursor_column, 20);
 }
 
 TEST(AverageExample, OutputStartsWhereTheCursorStands) {
     Script script;
     script.keys = keys(example.keys);
-    script.prepare_page = [](console::platform::Page& page) { page.set_cursor(3, 0); };
-    const auto run = console::testing::run(average::run, script);
+    const auto run = console::testing::run(
+        average::run, script, [](console::platform::Page& page) { page.set_cursor(3, 0); });
     EXPECT_EQ(run.row_text(0), "");
     EXPECT_EQ(run.row_text(3), example_screen[0]);
     EXPECT_EQ(run.row_text(15), "Press key to exit...");

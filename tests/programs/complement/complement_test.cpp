@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "console/testing.hpp"
 #include "example_runs.hpp"
-#include "testing/scripted_machine.hpp"
 
 namespace {
 
@@ -58,11 +58,11 @@ TEST(ComplementExample, LeavesTheExampleScreen) {
         EXPECT_EQ(run.row_text(row), screen[row]) << "row " << int{row};
     }
     for (auto row = static_cast<std::uint8_t>(std::size(screen));
-         row < console::platform::page_rows; ++row) {
+         row < console::testing::Screen::rows; ++row) {
         EXPECT_EQ(run.row_text(row), "") << "row " << int{row};
     }
-    EXPECT_EQ(run.page.cursor_row(), 7);
-    EXPECT_EQ(run.page.cursor_column(), 17);
+    EXPECT_EQ(run.screen.cursor_row, 7);
+    EXPECT_EQ(run.screen.cursor_column, 17);
 }
 
 struct RowCase {

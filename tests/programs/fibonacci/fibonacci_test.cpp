@@ -5,8 +5,8 @@
 #include <ostream>
 #include <string>
 
+#include "console/testing.hpp"
 #include "example_runs.hpp"
-#include "testing/scripted_machine.hpp"
 
 namespace {
 
@@ -45,12 +45,12 @@ TEST(FibonacciExample, WritesTheExampleBytesAndEndsWithZero) {
 
 TEST(FibonacciExample, LeavesTheExampleScreen) {
     const ProgramRun run = run_fibonacci(keys(example.keys));
-    for (std::uint8_t row = 0; row < console::platform::page_rows; ++row) {
+    for (std::uint8_t row = 0; row < console::testing::Screen::rows; ++row) {
         EXPECT_EQ(run.row_text(row), row < example.screen.size() ? example.screen[row] : "")
             << "row " << int{row};
     }
-    EXPECT_EQ(run.page.cursor_row(), 2);
-    EXPECT_EQ(run.page.cursor_column(), 17);
+    EXPECT_EQ(run.screen.cursor_row, 2);
+    EXPECT_EQ(run.screen.cursor_column, 17);
 }
 
 struct TermCase {

@@ -41,8 +41,7 @@ ProgramRun run_for(std::size_t writes, bool output_redirected = false) {
     script.keys = keys("b");
     script.stop_after_writes = writes;
     script.output_redirected = output_redirected;
-    script.prepare_page = fill_with_x;
-    return console::testing::run(marquee::run, script);
+    return console::testing::run(marquee::run, script, fill_with_x);
 }
 
 std::string x_run(std::size_t n) {
@@ -54,7 +53,7 @@ std::string blanks(std::size_t n) {
 
 std::string row_of(const ProgramRun& run, std::uint8_t row) {
     std::string text;
-    for (const auto& cell : run.page.row(row)) {
+    for (const auto& cell : run.screen.cells[row]) {
         text.push_back(static_cast<char>(cell.character));
     }
     return text;
@@ -135,9 +134,9 @@ TEST_P(Waiting, IgnoresKeysOtherThanB) {
     EXPECT_EQ(waited.output, "");
     EXPECT_EQ(waited.row_text(0), "");
     EXPECT_EQ(waited.row_text(mark_row), blanks(40) + "$");
-    EXPECT_EQ(waited.page.cursor_row(), mark_row);
-    EXPECT_EQ(waited.page.cursor_column(), 40);
-    EXPECT_FALSE(waited.page.cursor_shape().off) << "the cursor is not hidden";
+    EXPECT_EQ(waited.screen.cursor_row, mark_row);
+    EXPECT_EQ(waited.screen.cursor_column, 40);
+    EXPECT_TRUE(waited.screen.cursor_shown);
 
     script.keys = script.keys + keys("b");
     script.stop_after_writes = 2;

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "console/console.hpp"
+#include "console/testing.hpp"
 #include "example_runs.hpp"
-#include "testing/scripted_machine.hpp"
 
 namespace {
 
@@ -73,12 +73,12 @@ TEST(PairsumExample, WritesTheExampleBytesAndEchoesTheClosingKey) {
 
 TEST(PairsumExample, PageShowsTheExampleScreen) {
     const auto run = run_pairsum(keys(example.keys));
-    for (std::uint8_t row = 0; row < console::platform::page_rows; ++row) {
+    for (std::uint8_t row = 0; row < console::testing::Screen::rows; ++row) {
         EXPECT_EQ(run.row_text(row), row < example.screen.size() ? example.screen[row] : "")
             << "row " << int{row};
     }
-    EXPECT_EQ(run.page.cursor_row(), 4);
-    EXPECT_EQ(run.page.cursor_column(), 17);
+    EXPECT_EQ(run.screen.cursor_row, 4);
+    EXPECT_EQ(run.screen.cursor_column, 17);
 }
 
 struct CountCase {

@@ -14,11 +14,13 @@
 #include "obstacles.hpp"
 
 #include "console/console.hpp"
+#include "console/keys.hpp"
 #include "testing/scripted_machine.hpp"
 
 namespace trail {
 namespace {
 
+namespace key = console::key;
 using console::platform::Page;
 using console::platform::page_columns;
 using console::platform::page_rows;
@@ -27,6 +29,7 @@ using console::testing::keys;
 using console::testing::Keys;
 using console::testing::keys_ahead;
 using GameRun = console::testing::Run;
+using console::testing::Screen;
 using console::testing::Script;
 
 constexpr int input_ended = 1;
@@ -89,24 +92,23 @@ void fill_background(Page& page) {
 GameRun play(Keys script_keys, std::function<void(Page&)> prepare = {}, bool redirected = false) {
     Script script;
     script.keys = std::move(script_keys);
-    script.prepare_page = std::move(prepare);
     script.output_redirected = redirected;
     script.program_name = "trail";
-    return console::testing::run(run, script);
+    return console::testing::run(run, script, prepare);
 }
 
-std::string row_string(const Page& page, std::uint8_t row) {
+std::string row_string(const Screen& screen, std::uint8_t row) {
     std::string text;
-    for (const auto& cell : page.row(row)) {
+    for (const auto& cell : screen.cells[row]) {
         text.push_back(static_cast<char>(cell.character));
     }
     return text;
 }
 
-std::vector<std::string> page_rows_of(const Page& page) {
+std::vector<std::string> page_rows_of(const Screen& screen) {
     std::vector<std::string> rows;
     for (std::uint8_t row = 0; row < page_rows; ++row) {
-        rows.push_back(row_string(page, row));
+        rows.push_back(row_string(screen, row));
     }
     return rows;
 }
@@ -141,14 +143,13 @@ TEST(TrailStart, MarksTheTenObstaclesOverThePageAndHidesTheCursor) {
     for (std::uint8_t row = 0; row < page_rows; ++row) {
         for (std::uint8_t column = 0; column < page_columns; ++column) {
             const std::uint8_t expected = is_obstacle(row, column) ? '*' : background;
-            EXPECT_EQ(result.page.cell(row, column).character, expected)
+            EXPECT_EQ(result.screen.cells[row][column].character, expected)
                 << "row " << int{row} << ", column " << int{column};
         }
     }
-    EXPECT_EQ(result.page.cursor_row(), 12);
-    EXPECT_EQ(result.page.cursor_column(), 40);
-    EXPECT_EQ(result.page.cursor_shape(),
-              (console::platform::CursorShape{.start_line = 0, .end_line = 7, .off = true}));
+    EXPECT_EQ(result.screen.cursor_row, 12);
+    EXPECT_EQ(result.screen.cursor_column, 40);
+    EXPECT_FALSE(result.screen.cursor_shown);
 }
 
 TEST(TrailMoves, MarkEveryEnteredCellButNotTheStartCellUntilItIsEntered) {
@@ -157,16 +158,16 @@ TEST(TrailMoves, MarkEveryEnteredCellButNotTheStartCellUntilItIsEntered) {
 
     EXPECT_EQ(result.return_code, input_ended);
     EXPECT_EQ(result.output, "****");
-    EXPECT_EQ(result.page.cell(12, 41).character, '*');
-    EXPECT_EQ(result.page.cell(13, 41).character, '*');
-    EXPECT_EQ(result.page.cell(13, 40).character, '*');
-    EXPECT_EQ(result.page.cell(12, 40).character, '*');
-    EXPECT_EQ(result.page.cell(12, 42).character, background);
-    EXPECT_EQ(result.page.cell(13, 42).character, background);
-    EXPECT_EQ(result.page.cell(12, 39).character, background);
+    EXPECT_EQ(result.screen.cells[12][41].character, '*');
+    EXPECT_EQ(result.screen.cells[13][41].character, '*');
+    EXPECT_EQ(result.screen.cells[13][40].character, '*');
+    EXPECT_EQ(result.screen.cells[12][40].character, '*');
+    EXPECT_EQ(result.screen.cells[12][42].character, background);
+    EXPECT_EQ(result.screen.cells[13][42].character, background);
+    EXPECT_EQ(result.screen.cells[12][39].character, background);
     // The mark went out through the console, which moved the cursor past it.
-    EXPECT_EQ(result.page.cursor_row(), 12);
-    EXPECT_EQ(result.page.cursor_column(), 41);
+    EXPECT_EQ(result.screen.cursor_row, 12);
+    EXPECT_EQ(result.screen.cursor_column, 41);
 }
 
 struct GameCase {
@@ -215,14 +216,14 @@ INSTANTIATE_TEST_SUITE_P(
                  {.right = 39, .down = 12},
                  50},
         GameCase{"upper_case_does_nothing", keys("ADWSZz"), {}, 0},
-        GameCase{"ctrl_left_moves_down", extended(0x73) + keys("z"), {.down = 1}, 1},
-        GameCase{"ctrl_home_moves_up", extended(0x77) + keys("z"), {.up = 1}, 1},
-        GameCase{"ctrl_f4_moves_left", extended(0x61) + keys("z"), {.left = 1}, 1},
-        GameCase{"ctrl_f7_moves_right", extended(0x64) + keys("z"), {.right = 1}, 1},
-        GameCase{"alt_3_ends", extended(0x7A), {}, 0},
+        GameCase{"ctrl_left_moves_down", extended(key::ctrl_left) + keys("z"), {.down = 1}, 1},
+        GameCase{"ctrl_home_moves_up", extended(key::ctrl_home) + keys("z"), {.up = 1}, 1},
+        GameCase{"ctrl_f4_moves_left", extended(key::ctrl_f4) + keys("z"), {.left = 1}, 1},
+        GameCase{"ctrl_f7_moves_right", extended(key::ctrl_f7) + keys("z"), {.right = 1}, 1},
+        GameCase{"alt_3_ends", extended(key::alt_3), {}, 0},
         GameCase{"other_extended_keys_dropped",
-                 extended(0x48) + extended(0x4B) + extended(0x4D) + extended(0x50) +
-                     extended(0x3B) + extended(0x1E) + keys("z"),
+                 extended(key::up) + extended(key::left) + extended(key::right) +
+                     extended(key::down) + extended(key::f1) + extended(key::alt_a) + keys("z"),
                  {},
                  0}),
     case_name<GameCase>);
@@ -251,18 +252,18 @@ TEST_P(ReadCommandKey, ReturnsTheFirstCommandLetterAndShowsNothing) {
 
 INSTANTIATE_TEST_SUITE_P(
     Filter, ReadCommandKey,
-    ::testing::Values(FilterCase{"a", keys("a"), 'a', 0}, FilterCase{"d", keys("d"), 'd', 0},
-                      FilterCase{"s", keys("s"), 's', 0}, FilterCase{"w", keys("w"), 'w', 0},
-                      FilterCase{"z", keys("z"), 'z', 0},
-                      FilterCase{"later_keys_stay_unread", keys("wa"), 'w', 1},
-                      FilterCase{"upper_case_dropped", keys("ADSWZs"), 's', 0},
-                      FilterCase{"digits_and_controls_dropped",
-                                 keys("019\r\x1b\b\t \x03") + keys("d"), 'd', 0},
-                      FilterCase{"high_codes_dropped",
-                                 Keys{{0xE1}, {0xE4}, {0xF3}, {0xF7}, {0xFA}} + keys("a"), 'a', 0},
-                      FilterCase{"extended_lead_dropped_scan_code_taken", extended(0x64), 'd', 0},
-                      FilterCase{"extended_other_scan_code_dropped",
-                                 extended(0x48) + extended(0x53) + keys("z"), 'z', 0}),
+    ::testing::Values(
+        FilterCase{"a", keys("a"), 'a', 0}, FilterCase{"d", keys("d"), 'd', 0},
+        FilterCase{"s", keys("s"), 's', 0}, FilterCase{"w", keys("w"), 'w', 0},
+        FilterCase{"z", keys("z"), 'z', 0},
+        FilterCase{"later_keys_stay_unread", keys("wa"), 'w', 1},
+        FilterCase{"upper_case_dropped", keys("ADSWZs"), 's', 0},
+        FilterCase{"digits_and_controls_dropped", keys("019\r\x1b\b\t \x03") + keys("d"), 'd', 0},
+        FilterCase{"high_codes_dropped", Keys{{0xE1}, {0xE4}, {0xF3}, {0xF7}, {0xFA}} + keys("a"),
+                   'a', 0},
+        FilterCase{"extended_lead_dropped_scan_code_taken", extended(key::ctrl_f7), 'd', 0},
+        FilterCase{"extended_other_scan_code_dropped",
+                   extended(key::up) + extended(key::del) + keys("z"), 'z', 0}),
     case_name<FilterCase>);
 
 TEST(TrailPreparedMark, EndsTheGameWhenEnteredButTheStartCellIsNotTested) {
@@ -306,7 +307,7 @@ TEST_P(TrailReportPlacement, OverwritesOnlyItsOwnCharacters) {
     const GameRun result = play(keys(c.moves + c.last_key + "x"), fill_background);
     ASSERT_EQ(result.return_code, 0) << result.error;
 
-    std::vector<std::string> expected = page_rows_of(game.page);
+    std::vector<std::string> expected = page_rows_of(game.screen);
     expected.erase(expected.begin(), expected.begin() + static_cast<std::ptrdiff_t>(c.scrolled));
     expected.resize(page_rows, std::string(page_columns, ' '));
 
@@ -321,10 +322,10 @@ TEST_P(TrailReportPlacement, OverwritesOnlyItsOwnCharacters) {
     }
 
     for (std::uint8_t row = 0; row < page_rows; ++row) {
-        EXPECT_EQ(row_string(result.page, row), expected[row]) << "row " << int{row};
+        EXPECT_EQ(row_string(result.screen, row), expected[row]) << "row " << int{row};
     }
-    EXPECT_EQ(result.page.cursor_row(), c.first_row + 6);
-    EXPECT_EQ(result.page.cursor_column(), std::string("press any key...x").size());
+    EXPECT_EQ(result.screen.cursor_row, c.first_row + 6);
+    EXPECT_EQ(result.screen.cursor_column, std::string("press any key...x").size());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -395,7 +396,7 @@ TEST_P(TrailRedirected, WritesMarksAndReportToTheFile) {
 
     EXPECT_EQ(result.return_code, 0) << result.error;
     EXPECT_EQ(result.output, std::string(c.marks, '*') + report_bytes(c.counts) + "x");
-    EXPECT_EQ(page_rows_of(result.page), page_rows_of(start.page));
+    EXPECT_EQ(page_rows_of(result.screen), page_rows_of(start.screen));
 }
 
 INSTANTIATE_TEST_SUITE_P(
