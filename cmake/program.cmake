@@ -12,6 +12,7 @@ function(console_add_program name)
   add_executable(${name} ${folder}/main.cpp)
   target_link_libraries(${name} PRIVATE ${name}_program)
   # Each program's --version is the release's.
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/programs)
   target_compile_definitions(${name} PRIVATE PROGRAMS_VERSION="${PROJECT_VERSION}")
   if(NOT CONSOLE_SANITIZE AND NOT CONSOLE_FUZZ AND NOT BUILD_SHARED_LIBS)
     console_link_runtime_statically(${name})

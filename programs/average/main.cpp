@@ -1,5 +1,6 @@
 #include "average.hpp"
 #include "console/host.hpp"
+#include "release_command_line.hpp"
 
 namespace {
 constexpr const char* help =
@@ -10,11 +11,5 @@ constexpr const char* help =
 } // namespace
 
 int main(int argc, char** argv) {
-    console::run_on_host("average", average::run,
-                         {.argc = argc,
-                          .argv = argv,
-                          .help = help,
-                          .version = PROGRAMS_VERSION,
-                          .names_library = true,
-                          .has_manual = true});
+    console::run_on_host("average", average::run, programs::release_command_line(argc, argv, help));
 }

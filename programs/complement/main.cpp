@@ -1,5 +1,6 @@
 #include "complement.hpp"
 #include "console/host.hpp"
+#include "release_command_line.hpp"
 
 namespace {
 constexpr const char* help =
@@ -11,10 +12,5 @@ constexpr const char* help =
 
 int main(int argc, char** argv) {
     console::run_on_host("complement", complement::run,
-                         {.argc = argc,
-                          .argv = argv,
-                          .help = help,
-                          .version = PROGRAMS_VERSION,
-                          .names_library = true,
-                          .has_manual = true});
+                         programs::release_command_line(argc, argv, help));
 }

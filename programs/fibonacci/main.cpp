@@ -1,5 +1,6 @@
 #include "console/host.hpp"
 #include "fibonacci.hpp"
+#include "release_command_line.hpp"
 
 namespace {
 constexpr const char* help =
@@ -10,10 +11,5 @@ constexpr const char* help =
 
 int main(int argc, char** argv) {
     console::run_on_host("fibonacci", fibonacci::run,
-                         {.argc = argc,
-                          .argv = argv,
-                          .help = help,
-                          .version = PROGRAMS_VERSION,
-                          .names_library = true,
-                          .has_manual = true});
+                         programs::release_command_line(argc, argv, help));
 }

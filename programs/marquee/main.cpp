@@ -2,6 +2,7 @@
 
 #include "console/host.hpp"
 #include "marquee.hpp"
+#include "release_command_line.hpp"
 
 namespace {
 constexpr const char* what_it_does =
@@ -14,11 +15,5 @@ int main(int argc, char** argv) {
     const std::string help = std::string(what_it_does) + "Only " +
                              std::string(console::break_keys()) +
                              " ends it, with return code 130.\n";
-    console::run_on_host("marquee", marquee::run,
-                         {.argc = argc,
-                          .argv = argv,
-                          .help = help,
-                          .version = PROGRAMS_VERSION,
-                          .names_library = true,
-                          .has_manual = true});
+    console::run_on_host("marquee", marquee::run, programs::release_command_line(argc, argv, help));
 }

@@ -1,4 +1,5 @@
 #include "console/host.hpp"
+#include "release_command_line.hpp"
 #include "trail.hpp"
 
 namespace {
@@ -11,11 +12,5 @@ constexpr const char* help =
 } // namespace
 
 int main(int argc, char** argv) {
-    console::run_on_host("trail", trail::run,
-                         {.argc = argc,
-                          .argv = argv,
-                          .help = help,
-                          .version = PROGRAMS_VERSION,
-                          .names_library = true,
-                          .has_manual = true});
+    console::run_on_host("trail", trail::run, programs::release_command_line(argc, argv, help));
 }
