@@ -91,6 +91,8 @@ foreach(package IN ITEMS pcconsole console)
   install(FILES ${PROJECT_BINARY_DIR}/${package}Config.cmake ${PROJECT_BINARY_DIR}/${package}ConfigVersion.cmake
     DESTINATION ${package_dir} COMPONENT library)
 endforeach()
+include(${CMAKE_CURRENT_LIST_DIR}/program_functions_install.cmake)
+console_install_program_functions(${CONSOLE_CMAKE_DIR} library)
 
 # The pkg-config modules. What a program links besides the library is the
 # host's (CONSOLE_PC_LIBS): with a static library in Libs, with a shared one,

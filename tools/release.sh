@@ -43,7 +43,6 @@ tar -xzf "$dist/$name.tar.gz" -C "$work"
     cp "build-windows/$name-windows-x86_64.zip" "$dist/"
 
     say "release $version: the site..."
-    export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
     build web "build web" site
     # The same bytes for the same site: no owners, times or order of this machine.
     tar --sort=name --mtime=@0 --owner=0 --group=0 --numeric-owner \
