@@ -256,7 +256,7 @@ TEST_F(MarqueeBreak, EndsWith130AfterTheSameBytes) {
     }
     const auto status = child.wait_exit(time_limit);
     ASSERT_TRUE(status.has_value());
-    EXPECT_EQ(status->code, 130);
+    EXPECT_EQ(status->code, 130) << "signal " << status->signal << " after " << output.size();
 
     console::testing::Script script;
     script.keys = console::testing::keys("b");
