@@ -4,12 +4,15 @@
 #include <functional>
 #include <string>
 
+#include "body_runs.hpp"
 #include "console/console.hpp"
 #include "core/page.hpp"
 #include "testing/scripted_machine.hpp"
 
 namespace console {
 namespace {
+
+using body_runs::on_console;
 
 // A cell as a failure shows it best: its character and attribute.
 std::string cell_text(Cell cell) {
@@ -18,15 +21,6 @@ std::string cell_text(Cell cell) {
 
 std::string cell_text(const testing::Run& run, std::uint8_t row, std::uint8_t column) {
     return cell_text(run.screen.cells[row][column]);
-}
-
-testing::Run on_console(const std::function<void()>& body) {
-    return testing::run(
-        [&] {
-            body();
-            exit_program(0);
-        },
-        {});
 }
 
 TEST(PutCellWithAttribute, StoresBothAtTheCursorWithoutMovingIt) {
@@ -73,7 +67,8 @@ TEST(ReadCellWithAttribute, ReadsWhatThePageStartedWith) {
             prepared = read_cell_with_attribute();
             exit_program(0);
         },
-        {}, [](platform::Page& page) {
+        {},
+        [](platform::Page& page) {
             page.set_cursor(2, 3);
             page.put_cell('#', 0x70);
             page.set_cursor(0, 0);

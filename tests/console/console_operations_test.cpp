@@ -3,34 +3,20 @@
 #include <ostream>
 #include <string>
 
+#include "body_runs.hpp"
 #include "console/console.hpp"
 #include "console/testing.hpp"
 
 namespace console {
 namespace {
 
+using body_runs::on_console;
+using body_runs::redirected;
+
 using testing::ctrl_c;
 using testing::Keys;
 using testing::keys;
 using testing::keys_ahead;
-
-testing::Run on_console(const std::function<void()>& body, Keys script = {}) {
-    return testing::run(
-        [&] {
-            body();
-            exit_program(0);
-        },
-        {.keys = std::move(script)});
-}
-
-testing::Run redirected(const std::function<void()>& body, Keys script = {}) {
-    return testing::run(
-        [&] {
-            body();
-            exit_program(0);
-        },
-        {.keys = std::move(script), .output_redirected = true});
-}
 
 TEST(WriteText, EndsAtTheFirstDollar) {
     EXPECT_EQ(redirected([] { write_text("$"); }).output, "");

@@ -4,25 +4,19 @@
 #include <functional>
 #include <string>
 
+#include "body_runs.hpp"
 #include "console/console.hpp"
 #include "testing/scripted_machine.hpp"
 
 namespace console {
 namespace {
 
+using body_runs::redirected;
+
 using testing::ctrl_c;
 using testing::Keys;
 using testing::keys;
 using testing::keys_ahead;
-
-testing::Run redirected(const std::function<void()>& body, Keys script = {}) {
-    return testing::run(
-        [&] {
-            body();
-            exit_program(0);
-        },
-        {.keys = std::move(script), .output_redirected = true});
-}
 
 TEST(KeyWaiting, LeavesTheKeyForTheNextRead) {
     std::string seen;
