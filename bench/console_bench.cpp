@@ -9,12 +9,12 @@
 #include <string>
 
 #include "console/console.hpp"
+#include "console/testing.hpp"
 #include "core/page.hpp"
 #include "posix/display.hpp"
 #include "posix/terminal_keyboard.hpp"
 #include "support/environment.hpp"
 #include "support/pseudo_terminal.hpp"
-#include "console/testing.hpp"
 
 namespace {
 

@@ -24,13 +24,13 @@
 #include <vector>
 
 #include "console/host.hpp"
+#include "console/testing.hpp"
 #include "counted_marquee.hpp"
 #include "marquee.hpp"
 #include "record.hpp"
 #include "support/child.hpp"
 #include "support/environment.hpp"
 #include "support/pseudo_terminal.hpp"
-#include "console/testing.hpp"
 
 namespace {
 

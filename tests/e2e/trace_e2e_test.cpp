@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/testing.hpp"
 #include "example_programs.hpp"
 #include "session_waits.hpp"
 #include "support/environment.hpp"
@@ -22,7 +23,6 @@
 #include "support/run_to_end.hpp"
 #include "support/trace_text.hpp"
 #include "terminal_session.hpp"
-#include "console/testing.hpp"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // that ends a run that never ends of itself, the program's name.
 #pragma once
 
-#include "example_programs.hpp"
 #include "console/testing.hpp"
+#include "example_programs.hpp"
 
 namespace examples {
 

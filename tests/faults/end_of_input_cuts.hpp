@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "example_programs.hpp"
 #include "console/testing.hpp"
+#include "example_programs.hpp"
 
 namespace faults {
 
