@@ -227,15 +227,8 @@ class MachinePolicy final : public Machine {
     bool look_for_break() override {
         act_on_signals();
         look_again_after(break_tests_per_look);
-        if (read_unlooked_behind_) {
-            read_unlooked_behind_ = false;
-            io_.look_behind_read();
-        }
         now_ms_ = io_.now_ms();
-        if (now_ms_ >= next_poll_ms_) {
-            next_poll_ms_ = now_ms_ + poll_interval_ms;
-            io_.look_at_source();
-        }
+        look_at_keys();
         if (console_ == Console::page && now_ms_ >= next_frame_ms_) {
             set_screen_call_due();
         }
@@ -243,18 +236,27 @@ class MachinePolicy final : public Machine {
     }
 
     // What came with the last key read, and at most every poll_interval_ms
-    // what the source holds, taken as far as it makes a key, without
-    // waiting; a sequence begun ends as a key once its time is up.
-    void look_for_keys() {
+    // what the keys' source holds; true when the source was looked at.
+    bool look_at_keys() {
         if (read_unlooked_behind_) {
             read_unlooked_behind_ = false;
             io_.look_behind_read();
         }
         if (now_ms_ < next_poll_ms_) {
-            return;
+            return false;
         }
         next_poll_ms_ = now_ms_ + poll_interval_ms;
         io_.look_at_source();
+        return true;
+    }
+
+    // As look_at_keys, what the source holds taken as far as it makes a
+    // key, without waiting; a sequence begun ends as a key once its time is
+    // up.
+    void look_for_keys() {
+        if (!look_at_keys()) {
+            return;
+        }
         Fill got = Fill::arrived;
         while (!io_.has_key() && got == Fill::arrived) {
             got = io_.fill(0);
