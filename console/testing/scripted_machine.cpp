@@ -1,6 +1,5 @@
 #include "scripted_machine.hpp"
 
-#include <algorithm>
 #include <csignal>
 
 #include "core/absent_parts.hpp"
@@ -31,20 +30,6 @@ Keys keys_ahead(std::string_view text) {
 Keys operator+(Keys first, const Keys& second) {
     first.insert(first.end(), second.begin(), second.end());
     return first;
-}
-
-bool operator==(const Screen& a, const Screen& b) {
-    const auto same_cell = [](const Cell& x, const Cell& y) {
-        return x.character == y.character && x.attribute == y.attribute;
-    };
-    for (std::uint8_t row = 0; row < Screen::rows; ++row) {
-        if (!std::equal(a.cells[row].begin(), a.cells[row].end(), b.cells[row].begin(),
-                        same_cell)) {
-            return false;
-        }
-    }
-    return a.cursor_row == b.cursor_row && a.cursor_column == b.cursor_column &&
-           a.cursor_shown == b.cursor_shown;
 }
 
 std::string Run::row_text(std::uint8_t row) const {

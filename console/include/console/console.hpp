@@ -35,6 +35,8 @@ std::uint8_t read_key_echo();
 struct Cell {
     std::uint8_t character;
     std::uint8_t attribute;
+
+    friend bool operator==(const Cell&, const Cell&) = default;
 };
 
 // Whether a key waits to be read, without taking it and without waiting;

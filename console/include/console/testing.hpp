@@ -49,7 +49,7 @@ struct Screen {
     std::uint8_t cursor_column = 0;
     bool cursor_shown = true; // until hide_cursor
 
-    friend bool operator==(const Screen& a, const Screen& b);
+    friend bool operator==(const Screen&, const Screen&) = default;
 };
 
 struct Script {
