@@ -12,11 +12,3 @@ if(NOT EXISTS ${emscripten_toolchain})
   message(FATAL_ERROR "No cmake/Modules/Platform/Emscripten.cmake beside ${emcc_path}")
 endif()
 include(${emscripten_toolchain})
-
-# Every link of the build finds the JavaScript parser emscripten's tools
-# need, whatever NODE_PATH the shell has; try_compile's links need none.
-get_property(in_try_compile GLOBAL PROPERTY IN_TRY_COMPILE)
-if(NOT in_try_compile)
-  include(${CMAKE_CURRENT_LIST_DIR}/../pcconsole_node_path.cmake)
-  pcconsole_emscripten_link_launcher(CMAKE_CXX_LINKER_LAUNCHER)
-endif()
