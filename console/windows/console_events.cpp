@@ -9,6 +9,7 @@ namespace {
 // The system ends the process some seconds after a close event; the program
 // ends well within them, else the handler ends it.
 constexpr DWORD close_wait_ms = 1000;
+constexpr DWORD break_wait_ms = 1000;
 
 std::atomic<bool> break_seen{false};
 std::atomic<int> ending{0};
@@ -28,6 +29,10 @@ BOOL WINAPI on_event(DWORD event) {
     case CTRL_BREAK_EVENT:
         break_seen = true;
         wake_main_thread();
+        // A program that tests for the break ends meanwhile, with this
+        // thread asleep: Wine kills a process whose thread is ending as the
+        // process ends.
+        Sleep(break_wait_ms);
         return TRUE;
     case CTRL_CLOSE_EVENT:
     case CTRL_LOGOFF_EVENT:
