@@ -48,13 +48,4 @@ template <typename Traced> class TracedCall {
     platform::Machine& m_;
 };
 
-// A routine built on the operations: its line heads those of the calls it makes.
-template <typename Body> void as_routine(const platform::Call& call, Body body) {
-    on_machine([&]<typename Traced>(platform::Machine& m, Traced) {
-        const TracedCall<Traced> traced(m, call);
-        body();
-        traced.done();
-    });
-}
-
 } // namespace console

@@ -1,7 +1,7 @@
 #include <array>
 
 #include "console/console.hpp"
-#include "traced.hpp"
+#include "routine_trace.hpp"
 
 namespace console {
 

@@ -1,5 +1,5 @@
 #include "console/console.hpp"
-#include "traced.hpp"
+#include "routine_trace.hpp"
 
 namespace console {
 
@@ -26,34 +26,29 @@ std::uint8_t key_by_mode(KeyMode mode) {
 } // namespace
 
 std::uint8_t read_key_in_range(std::uint8_t low, std::uint8_t high, KeyMode mode) {
-    return on_machine([=]<typename Traced>(platform::Machine& m, Traced) {
-        const TracedCall<Traced> call(m, {Operation::read_key_in_range, low, high, mode});
+    return as_routine({Operation::read_key_in_range, low, high, mode}, [=] {
         for (;;) {
             const std::uint8_t key = key_by_mode(mode);
             if (low <= key && key <= high) {
                 write_char(key);
-                return call.done(key);
+                return key;
             }
         }
     });
 }
 
 void wait_for_key(std::uint8_t key, KeyMode mode) {
-    on_machine([=]<typename Traced>(platform::Machine& m, Traced) {
-        const TracedCall<Traced> call(m, {Operation::wait_for_key, key, 0, mode});
+    as_routine({Operation::wait_for_key, key, 0, mode}, [=] {
         while (key_by_mode(mode) != key) {
         }
-        call.done();
     });
 }
 
 std::uint8_t read_two_digit_value(std::uint8_t tens_low, std::uint8_t tens_high, KeyMode mode) {
-    return on_machine([=]<typename Traced>(platform::Machine& m, Traced) {
-        const TracedCall<Traced> call(m,
-                                      {Operation::read_two_digit_value, tens_low, tens_high, mode});
+    return as_routine({Operation::read_two_digit_value, tens_low, tens_high, mode}, [=] {
         const std::uint8_t tens = read_key_in_range(tens_low, tens_high, mode) - digit_zero;
         const std::uint8_t units = read_key_in_range(digit_zero, digit_nine, mode) - digit_zero;
-        return call.done(static_cast<std::uint8_t>(tens * 10 + units));
+        return static_cast<std::uint8_t>(tens * 10 + units);
     });
 }
 
