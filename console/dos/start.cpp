@@ -2,7 +2,7 @@
 // and SS on its one segment and SP at the segment's top; the code the
 // compiler makes for 16-bit mode addresses through 32-bit registers, so ESP's
 // high half is cleared. The uninitialised data is zeroed here, as no loader
-// does it, and main gets no command line.
+// does it.
 asm(R"(
     .section .start, "ax"
     .globl start
@@ -14,9 +14,5 @@ start:
     xorb %al, %al
     rep stosb
     movzwl %sp, %esp
-    pushl $0
-    pushl $0
-    calll main
-    movw $0x4C00, %ax
-    int $0x21
+    calll start_program
 )");
