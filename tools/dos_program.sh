@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # tools/dos_program.sh PROGRAM: starts build-dos/bin's PROGRAM in DOSBox, in a
 # window of its own, and closes it when the program ends. build-dos/bin is
-# its C: drive, as it would be a folder of a PC's disk.
+# its C: drive, as it would be a folder of a PC's disk. DOSBox keeps the
+# program's return code to itself.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 # shellcheck source=tools/setup.sh
@@ -35,4 +36,11 @@ cls
 $com
 exit
 CONF
-exec dosbox -conf "$config" -noconsole
+# DOSBox talks of its sound and its settings on every start: that goes to a
+# log, shown only when DOSBox fails.
+log=build-dos/dosbox.log
+if ! dosbox -conf "$config" -noconsole >"$log" 2>&1; then
+    cat "$log" >&2
+    say "DOSBox failed; its settings were $config"
+    exit 1
+fi
