@@ -12,6 +12,8 @@ function(console_dos_program name)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/elf)
   string(SUBSTRING ${name} 0 8 short_name)
   string(TOUPPER ${short_name} short_name)
+  # The release zip takes the .COM by this name.
+  set_target_properties(${name} PROPERTIES CONSOLE_DOS_FILE ${short_name}.COM)
   add_custom_command(TARGET ${name} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}
     COMMAND ${CMAKE_OBJCOPY} -O binary $<TARGET_FILE:${name}>

@@ -28,10 +28,10 @@ debian_web_npm=(npm)
 debian_windows=(g++-mingw-w64-x86-64-posix wine wine64 googletest zip)
 # The DOS edition (./run dos): g++'s 32-bit headers, which -m16 builds on
 # (g++-12-multilib: the meta-package g++-multilib would remove the arm64
-# cross compilers). DOSBox runs it (./run dos PROGRAM); its tests type into
-# DOSBox's window on an Xvfb of their own with xdotool, and assemble their
-# screen dump with nasm.
-debian_dos=(g++-12-multilib)
+# cross compilers), and zip for its release zip. DOSBox runs it (./run dos
+# PROGRAM); its tests type into DOSBox's window on an Xvfb of their own with
+# xdotool, and assemble their screen dump with nasm.
+debian_dos=(g++-12-multilib zip)
 debian_dos_run=(dosbox)
 debian_dos_test=(dosbox nasm xvfb xdotool)
 

@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
 # ./run release: every release artifact, made from the committed tree alone
 # (a tree with changes not committed is refused), into dist/: the source
-# tarball, the Debian package, the Windows zip and the site, each named with
-# the one version, and SHA256SUMS over them. The packages are built from the
-# unpacked source tarball itself, so they are what its users will build.
+# tarball, the Debian package, the Windows and DOS zips and the site, each
+# named with the one version, and SHA256SUMS over them. The packages are
+# built from the unpacked source tarball itself, so they are what its users
+# will build.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 # shellcheck source=tools/setup.sh
 source tools/setup.sh
 
-ensure_packages "for the release" build release web windows
+ensure_packages "for the release" build release web windows dos
 if [[ -n $(git status --porcelain --untracked-files=no) ]]; then
     say "release: the tree has changes that are not committed; a release is made from commits alone"
     exit 1
@@ -41,6 +42,10 @@ tar -xzf "$dist/$name.tar.gz" -C "$work"
     say "release $version: the Windows zip..."
     build windows "build windows" windows_zip
     cp "build-windows/$name-windows-x86_64.zip" "$dist/"
+
+    say "release $version: the DOS zip..."
+    build dos "build dos" dos_zip
+    cp "build-dos/$name-dos.zip" "$dist/"
 
     say "release $version: the site..."
     build web "build web" site
