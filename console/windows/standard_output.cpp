@@ -5,9 +5,6 @@
 
 namespace console::platform {
 
-namespace {
-
-// The errno whose text says what the system's error does.
 int errno_of(DWORD error) {
     switch (error) {
     case ERROR_BROKEN_PIPE:
@@ -25,6 +22,8 @@ int errno_of(DWORD error) {
         return EIO;
     }
 }
+
+namespace {
 
 // Cancels the main thread's blocked write when it fires.
 void CALLBACK cancel_write(PVOID thread, BOOLEAN /*fired*/) {

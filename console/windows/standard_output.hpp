@@ -10,6 +10,9 @@
 
 namespace console::platform {
 
+// The errno whose text says what a failed write's system error does.
+int errno_of(DWORD error);
+
 class StandardOutput : public OutputBuffer {
   public:
     explicit StandardOutput(HANDLE output) : output_(output) {}

@@ -6,6 +6,8 @@
 #include "body_runs.hpp"
 #include "console/console.hpp"
 #include "console/testing.hpp"
+#include "core/machine.hpp"
+#include "core/page.hpp"
 
 namespace console {
 namespace {
@@ -107,12 +109,17 @@ TEST(Screen, DiffersByAnyCellTheCursorOrItsVisibility) {
 }
 
 TEST(ShowCursor, GivesTheNormalShapeBackAndKeepsThePosition) {
-    const testing::Run run = on_console([] {
+    platform::CursorShape shape{.start_line = 0, .end_line = 0, .off = true};
+    const testing::Run run = on_console([&] {
         hide_cursor();
         set_cursor(3, 4);
         show_cursor();
+        shape = platform::machine().page_as_it_is().cursor_shape();
     });
     EXPECT_TRUE(run.screen.cursor_shown);
+    // The PC's normal cursor: the cell's lines 6 and 7 of its eight.
+    EXPECT_EQ(shape.start_line, 6);
+    EXPECT_EQ(shape.end_line, 7);
     EXPECT_EQ(run.screen.cursor_row, 3);
     EXPECT_EQ(run.screen.cursor_column, 4);
 }

@@ -96,6 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"column_past_the_page_is_its_last", 120, false, "a", "a\r\n", 0},
                     // Down only, back to the column the line began at.
                     Case{"line_feed_keeps_the_column", 12, true, "\n", "\n\033[12C\r\n", 12},
+                    Case{"line_feed_keeps_a_two_digit_column", 10, true, "\n", "\n\033[10C\r\n",
+                         10},
                     Case{"backspace_over_the_text_left", 3, false, "\b", "\b\r\n", 2},
                     // The line holds the text left on it: the shell's prompt goes below.
                     Case{"carriage_return_over_the_text_left", 5, false, "\r", "\r\r\n", 0},

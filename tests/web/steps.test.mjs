@@ -148,3 +148,18 @@ for (const { name, send } of breaks) {
     await page.close();
   });
 }
+
+test('the panel turned off while paused takes the mark off and lets the run go on', async () => {
+  const page = await openProgram(session, 'fibonacci');
+  await traceFromStart(page, 'step');
+  const cell = { row: 0, column: 40 }; // the prompt's key read, the step after its text
+  await page.click('#trace-step');
+  await page.waitForFunction(() => window.consolePage.screen.marked?.column === 40);
+  assert.deepEqual(await cellCorner(page, cell), markColour);
+
+  await page.click('#trace-toggle');
+  await page.waitForFunction(() => window.consolePage.state === 'waiting');
+  assert.deepEqual(await cellCorner(page, cell), [0, 0, 0]);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});

@@ -33,3 +33,12 @@ test('the file is named for the program and the time the trace began, in UTC', (
   record.started = new Date(Date.UTC(2026, 11, 25, 7, 30, 0));
   assert.equal(record.fileName('fibonacci'), 'fibonacci-2026-12-25T07-30-00.trace');
 });
+
+test('a line that ends exactly at the bound is kept', () => {
+  const record = new TraceRecord(20);
+  add(record, '12345678\n');
+  add(record, '1234567890\nmore\n'); // 11 bytes: 20 in all, then 25
+  assert.equal(record.cut, true);
+  assert.equal(record.bytes, 20);
+  assert.equal(record.text().split('\n')[1], '1234567890');
+});

@@ -332,6 +332,25 @@ TEST_F(OnTheConsole, AShortConsoleShowsTheRowsThatHoldTheCursor) {
     ASSERT_NO_FATAL_FAILURE(e2e::expect_exit_code(session, 0, 10s));
 }
 
+// On a console taller than the page, what the shell writes after trail
+// starts on the row below the page's last, which keeps its obstacles.
+TEST_F(OnTheConsole, ATallConsoleGivesTheShellTheRowBelowThePage) {
+    e2e::SessionOptions options =
+        under_wine_on_terminal({"cmd", "/c", windows_path(TRAIL_PATH) + "&echo next"});
+    options.rows = 30;
+    e2e::TerminalSession session(options);
+    ASSERT_TRUE(session.wait_until([&] { return all_marked(session, obstacles); }, start_limit))
+        << session.screen_text();
+    ASSERT_TRUE(taking_keys(session)) << session.screen_text();
+    session.type("z");
+    ASSERT_TRUE(session.wait_for_text("press any key...")) << session.screen_text();
+    session.type("x");
+    ASSERT_TRUE(session.wait_for_text("next")) << session.screen_text();
+    EXPECT_EQ(session.row_text(25), "next") << session.screen_text();
+    EXPECT_EQ(cell(session, 24, 0), '*');
+    ASSERT_NO_FATAL_FAILURE(e2e::expect_exit_code(session, 0, 10s));
+}
+
 // An argument is echoed on the console as the characters it holds.
 TEST_F(OnTheConsole, AnArgumentIsEchoedAsItsCharacters) {
     for (const std::string argument : {"caffè", "привет"}) {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
 #include <string>
 
 #include "end_of_input_cuts.hpp"
@@ -138,11 +139,15 @@ TEST_F(CommandLine, HelpNamesTheReadmeAndEveryBreak) {
 
 class Trace : public UnderWine<testing::TestWithParam<examples::ExampleProgram>> {};
 
-// CONSOLE_TRACE holds on Windows too: the same bytes, and the same trace.
+// CONSOLE_TRACE holds on Windows too: the same bytes, and the same trace,
+// which replaces a longer file the path held.
 TEST_P(Trace, IsTheLinuxBuildsAndLeavesTheRunAsItIs) {
     const examples::ExampleProgram& example = GetParam();
     const std::string windows_trace = testing::TempDir() + "windows_" + std::string(example.name);
     const std::string linux_trace = testing::TempDir() + "linux_" + std::string(example.name);
+    for (const std::string& path : {windows_trace, linux_trace}) {
+        std::ofstream(path, std::ios::binary) << std::string(64 * 1024, '#') << '\n';
+    }
     std::vector<std::string> windows = {"env", "CONSOLE_TRACE=" + windows_path(windows_trace)};
     std::vector<std::string> linux = {"env", "CONSOLE_TRACE=" + linux_trace};
     for (const std::string& word : under_wine(example.executable)) {
