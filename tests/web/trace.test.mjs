@@ -58,8 +58,16 @@ test('the panel shows the lines, and the download is the same text, named for th
   try {
     const cdp = await session.browser.target().createCDPSession();
     await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder, eventsEnabled: true });
-    const downloaded = new Promise((done) => {
-      cdp.on('Browser.downloadProgress', ({ state }) => state === 'completed' && done());
+    // Bounded as puppeteer's waits are, so that a download that never ends fails the test.
+    const downloaded = new Promise((done, fail) => {
+      setTimeout(() => fail(new Error('the download did not complete in 30 s')), 30000).unref();
+      cdp.on('Browser.downloadProgress', ({ state }) => {
+        if (state === 'completed') {
+          done();
+        } else if (state === 'canceled') {
+          fail(new Error('the download was canceled'));
+        }
+      });
     });
     await page.click('#trace-download');
     await downloaded;
