@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# ./run figures [native] [web] [windows] [ci [LOG...]]: measures the figures
-# the README points to and writes them into docs/figures.md, each section
-# stamped with its date, commit, machine and cores. The sections named are
-# measured afresh (none named: native, web and windows); the others stay as
-# the file has them. ci runs .ci/run itself, or reads the phase times from
-# the .ci/run logs given after it.
+# ./run figures [native] [web] [load] [windows] [ci [LOG...]]: measures the
+# figures the README points to and writes them into docs/figures.md, each
+# section stamped with its date, commit, machine and cores. The sections
+# named are measured afresh (none named: native, web and windows); the
+# others stay as the file has them. load runs the browser tests with every
+# core busy. ci runs .ci/run itself, or reads the phase times from the
+# .ci/run logs given after it.
 #
 #   FIGURES_RUNS  how many times each costly measurement runs (default 3;
 #                 the cheap ones run more)
@@ -86,11 +87,13 @@ stamp() {
         "$(cut -d' ' -f1 /proc/loadavg) as it started."
 }
 
-sections=(native web windows ci)
+sections=(native web load windows ci)
 # shellcheck source=tools/figures/native.sh
 source tools/figures/native.sh
 # shellcheck source=tools/figures/web.sh
 source tools/figures/web.sh
+# shellcheck source=tools/figures/load.sh
+source tools/figures/load.sh
 # shellcheck source=tools/figures/windows.sh
 source tools/figures/windows.sh
 # shellcheck source=tools/figures/ci.sh
@@ -104,7 +107,7 @@ for argument in "$@"; do
     elif [[ " ${wanted[*]:-} " == *" ci "* && -f $argument ]]; then
         ci_logs+=("$argument")
     else
-        echo "usage: ./run figures [native] [web] [windows] [ci [LOG...]]" >&2
+        echo "usage: ./run figures [native] [web] [load] [windows] [ci [LOG...]]" >&2
         exit 2
     fi
 done

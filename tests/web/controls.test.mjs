@@ -41,8 +41,10 @@ const handed = (page) => page.evaluate(() => window.handed
 
 const clipboard = (page, text) => page.evaluate((text) => navigator.clipboard.writeText(text), text);
 
-// Lets the events a key brings, and the timer after Shift+Insert, run.
-const settled = (page) => page.evaluate(() => new Promise((done) => setTimeout(done, 50)));
+// Resolves once the page has taken all a key brings: the events that come
+// in the key's task, and the timer Shift+Insert sets, which fires before
+// one set after it.
+const settled = (page) => page.evaluate(() => new Promise((done) => setTimeout(done, 0)));
 
 const pasteKeys = [
   { name: 'Ctrl+Shift+V pastes', key: 'V', modifiers: ['Control', 'Shift'], text: '9x', keys: [' 9', ' x'] },
@@ -156,10 +158,11 @@ test('a change of the address starts the program it names', async () => {
   });
   await page.waitForFunction(() => window.consolePage.run.name === 'pairsum' && window.consolePage.state === 'waiting');
   assert.equal(await page.evaluate(() => document.getElementById('program').value), 'pairsum');
-  await page.evaluate(() => {
+  // Resolves after the page's own handler of the change, added before this one.
+  await page.evaluate(() => new Promise((done) => {
+    addEventListener('hashchange', () => done(), { once: true });
     location.hash = '#nothing-by-that-name';
-  });
-  await settled(page);
+  }));
   assert.equal(await page.evaluate(() => window.consolePage.run.name), 'pairsum');
   await page.close();
 });

@@ -12,8 +12,8 @@ before(async () => {
 });
 after(() => session.close());
 
-// The frames the page asks the browser for over a second, and the
-// cursor's blinks meanwhile.
+// The frames the page asks the browser for over a second of the display's
+// frames, 60 of them, and the cursor's blinks meanwhile.
 function framesAsked(page) {
   return page.evaluate(() => new Promise((done) => {
     const { screen } = window.consolePage;
@@ -29,11 +29,17 @@ function framesAsked(page) {
       ++blinks;
       blink.call(screen);
     };
-    setTimeout(() => {
+    let frames = 0;
+    const drawn = () => {
+      if (++frames < 60) {
+        ask(drawn);
+        return;
+      }
       window.requestAnimationFrame = ask;
       screen.blink = blink;
       done({ asked, blinks });
-    }, 1000);
+    };
+    ask(drawn);
   }));
 }
 
@@ -76,9 +82,12 @@ test('marquee in a hidden tab runs nothing, and goes on where it was when shown'
   const where = () => page.evaluate(() => window.consolePage.screen.rowText(0));
   const other = await session.browser.newPage();
   await other.bringToFront();
-  // It stops at its next give-back to the page.
-  await page.waitForFunction(() => window.consolePage.run.paused !== null);
+  // It stops at its next give-back to the page. A hidden page draws no
+  // frames, so the wait looks at intervals, not at frames.
+  await page.waitForFunction(() => window.consolePage.run.paused !== null, { polling: 50 });
   const hidden = await where();
+  // No state to wait for: a while in which a marquee not held would step,
+  // by message or by timer, many times over.
   await new Promise((done) => setTimeout(done, 300));
   assert.equal(await where(), hidden, 'no step while hidden');
   assert.equal(await page.evaluate(() => window.consolePage.screen.blinker), null);

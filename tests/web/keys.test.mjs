@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import {
-  codesOf, ended, mirrorRows, openProgram, painted, press, scriptedRun, startBrowser, type,
+  codesOf, ended, mirrorRows, openProgram, press, scriptedRun, startBrowser, type,
 } from './browser.mjs';
 import { exampleRun } from './example_runs.mjs';
 
@@ -53,7 +53,8 @@ test('the page\'s buttons send the keys the browser keeps: Ctrl-F4, Alt+3', asyn
   const page = await openProgram(session, 'trail');
   await page.click('button[data-code="F4"][data-ctrl]');
   await page.click('button[data-code="Digit3"]');
-  await page.waitForFunction(() => window.consolePage.screen.rowTexts.some((r) => r?.startsWith('GameOver!')));
+  // The game over, trail waits for the key that ends it.
+  await page.waitForFunction(() => window.consolePage.state === 'waiting');
   await type(page, 'x');
   await expectScriptedEnd(page, 'trail', [0, 0x61, 0, 0x7a, ...codesOf('x')]);
   await page.close();
@@ -69,8 +70,7 @@ test('pasted text arrives as keys in order', async () => {
       new ClipboardEvent('paste', { clipboardData: pasted, bubbles: true, cancelable: true }),
     );
   });
-  await page.waitForFunction(() => window.consolePage.screen.rowTexts.some((r) => r?.startsWith('GameOver!')));
-  await painted(page);
+  await page.waitForFunction(() => window.consolePage.state === 'waiting');
   await type(page, 'x');
   // Enter is a key trail ignores; the rest move, then z ends.
   await expectScriptedEnd(page, 'trail', codesOf('dds\rzx'));
@@ -122,8 +122,8 @@ for (const { name, send } of longPastes) {
     const text = longPaste();
     assert.equal(text.length, 10000);
     await send(page, text);
-    await page.waitForFunction(() => window.consolePage.screen.rowTexts.some((r) => r?.startsWith('GameOver!')));
-    await painted(page);
+    // Every key taken without a wait, trail waits after its report.
+    await page.waitForFunction(() => window.consolePage.state === 'waiting');
     const rows = await mirrorRows(page);
     for (const row of ['Spostamenti a sn.    : 0018', 'Spostamenti a dx.    : 0027',
       'Spostamenti in basso : 0004', 'Spostamenti totali   : 0049']) {
@@ -157,7 +157,8 @@ test('a touch screen\'s keyboard types through the hidden text area, a compositi
   const { keys, screen } = exampleRun('fibonacci');
   const [digit, closing] = keys;
   await typeOnScreen(digit);
-  await page.waitForFunction((row) => window.consolePage.screen.rowTexts[1] === row, {}, screen[1]);
+  await page.waitForFunction(() => window.consolePage.state === 'waiting');
+  assert.equal((await mirrorRows(page))[1], screen[1]);
   // A keyboard that composes gives its text when the composition ends.
   await page.evaluate((closing) => {
     const area = document.getElementById('touch-keys');

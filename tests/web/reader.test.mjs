@@ -31,8 +31,10 @@ test('marquee\'s run tells nothing while it runs, the rows\' text kept for readi
       window.tellings += changes.length;
     }).observe(document.getElementById('said'), { childList: true, subtree: true, characterData: true });
   });
+  const painted = await page.evaluate(() => window.consolePage.screen.framesPainted);
   await strike(page, 'b');
-  await new Promise((done) => setTimeout(done, 3000));
+  // Its mark painted on the move for 150 frames, some three seconds.
+  await page.waitForFunction((before) => window.consolePage.screen.framesPainted >= before + 150, {}, painted);
   assert.equal(await page.evaluate(() => window.tellings), 0);
   assert.match(await page.evaluate(() => document.getElementById('page-text').textContent), /\$/);
   await strike(page, 'c', ['Control']);

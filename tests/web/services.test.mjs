@@ -68,7 +68,9 @@ test('cells show their colours and a polling program paints, takes a key and sho
   assert.equal(await page.evaluate(() => window.consolePage.screen.cursor.off), true);
 
   await strike(page, 'k');
-  await page.waitForFunction(() => window.consolePage.screen.rowText(1) === 'polling 6Bh');
+  // Its key's code written, it waits for the key that ends it.
+  await page.waitForFunction(() => window.consolePage.state === 'waiting');
+  assert.equal(await page.evaluate(() => window.consolePage.screen.rowText(1)), 'polling 6Bh');
   const cursor = await page.evaluate(() => window.consolePage.screen.cursor);
   assert.deepEqual(cursor, { row: 1, column: 11, start: 6, end: 7, off: false });
   await strike(page, 'x');

@@ -13,6 +13,7 @@ before(async () => {
 });
 after(() => session.close());
 
+const rangeRead = "read_key_in_range(33h '3', 39h '9', seven_bit)";
 const heldAt = (operation, cell) => {
   const where = cell ? `, at row ${cell.row}, column ${cell.column}` : '';
   return { state: `Paused before ${operation}${where}.`, said: `Before ${operation}${where}`, marked: cell };
@@ -34,15 +35,12 @@ function cellCorner(page, { row, column }) {
 }
 const markColour = [0xff, 0x80, 0x00];
 
-// Goes on by the panel's button, and waits until the run is held again.
-async function goOn(page, button) {
-  const said = await page.$eval('#trace-said', (region) => region.childElementCount);
+// Goes on by the panel's button, and waits until the run is in state:
+// held before its next operation, or waiting for a key. The click leaves
+// the pause at once, so the state waited for is the next one.
+async function goOn(page, button, state = 'paused') {
   await page.click(`#trace-${button}`);
-  await page.waitForFunction(
-    (before) => document.getElementById('trace-said').childElementCount > before || window.consolePage.state !== 'paused',
-    {},
-    said,
-  );
+  await page.waitForFunction((state) => window.consolePage.state === state, {}, state);
 }
 
 test('Step runs one operation at a time, Continue runs on to the next key read, Run runs freely', async () => {
@@ -53,7 +51,7 @@ test('Step runs one operation at a time, Continue runs on to the next key read, 
   assert.equal((await mirrorRows(page))[0], '');
 
   await goOn(page, 'step');
-  assert.deepEqual(await heldBefore(page), heldAt("read_key_in_range(33h '3', 39h '9', seven_bit)", { row: 0, column: 40 }));
+  assert.deepEqual(await heldBefore(page), heldAt(rangeRead, { row: 0, column: 40 }));
   assert.equal((await mirrorRows(page))[0], 'Inserisci un numero compreso tra 3 e 9:');
   assert.deepEqual(await cellCorner(page, { row: 0, column: 40 }), markColour);
   await goOn(page, 'step');
@@ -61,8 +59,12 @@ test('Step runs one operation at a time, Continue runs on to the next key read, 
   assert.deepEqual(await cellCorner(page, { row: 0, column: 40 }), [0, 0, 0]);
 
   // The read waits for its key; the next operation waits for the next step.
-  await goOn(page, 'step');
-  assert.equal(await page.evaluate(() => window.consolePage.state), 'waiting');
+  await goOn(page, 'step', 'waiting');
+  assert.deepEqual(await page.evaluate(() => ({
+    state: window.consolePage.state,
+    told: document.getElementById('trace-state').textContent,
+    marked: window.consolePage.screen.marked,
+  })), { state: 'waiting', told: 'The program pauses before its next operation.', marked: null });
   await page.focus('#screen');
   await strike(page, '8');
   assert.deepEqual(await heldBefore(page), heldAt("write_char(38h '8')", { row: 0, column: 40 }));
@@ -90,11 +92,9 @@ test('the step keys work from the panel and never reach the program', async () =
   await traceFromStart(page, 'step');
   await heldBefore(page);
   await page.focus('#trace-step');
-  for (const key of ['s', 's']) {
-    const said = await page.$eval('#trace-said', (region) => region.childElementCount);
-    await page.keyboard.press(key);
-    await page.waitForFunction((n) => document.getElementById('trace-said').childElementCount > n, {}, said);
-  }
+  await page.keyboard.press('s');
+  assert.deepEqual(await heldBefore(page), heldAt(rangeRead, { row: 0, column: 40 }));
+  await page.keyboard.press('s');
   assert.deepEqual(await heldBefore(page), heldAt('read_key()', null));
   await page.keyboard.press('c');
   await page.waitForFunction(() => window.consolePage.state === 'waiting');
@@ -133,7 +133,8 @@ for (const { name, send } of breaks) {
     const page = await openProgram(session, 'marquee');
     await traceFromStart(page);
     await strike(page, exampleRun('marquee').keys);
-    await page.waitForFunction(() => window.consolePage.state === 'running');
+    // Its column shown in the top left corner: the mark is on its way.
+    await page.waitForFunction(() => /^\d\d$/.test(window.consolePage.screen.rowText(0)));
     await page.click('#trace-step');
     const held = await heldBefore(page);
     assert.match(held.state, /^Paused before \w+\(/);

@@ -57,13 +57,21 @@ test('the panel shows the lines, and the download is the same text, named for th
   const folder = mkdtempSync(join(tmpdir(), 'trace-download-'));
   try {
     const cdp = await session.browser.target().createCDPSession();
-    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
+    await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder, eventsEnabled: true });
+    // Bounded as puppeteer's waits are, so that a download that never ends fails the test.
+    const downloaded = new Promise((done, fail) => {
+      setTimeout(() => fail(new Error('the download did not complete in 30 s')), 30000).unref();
+      cdp.on('Browser.downloadProgress', ({ state }) => {
+        if (state === 'completed') {
+          done();
+        } else if (state === 'canceled') {
+          fail(new Error('the download was canceled'));
+        }
+      });
+    });
     await page.click('#trace-download');
-    let files = [];
-    for (let tries = 0; tries < 100 && !files.some((file) => file.endsWith('.trace')); ++tries) {
-      await new Promise((done) => setTimeout(done, 50));
-      files = readdirSync(folder);
-    }
+    await downloaded;
+    const files = readdirSync(folder);
     assert.equal(files.length, 1);
     assert.match(files[0], /^fibonacci-\d{4}-\d\d-\d\dT\d\d-\d\d-\d\d\.trace$/);
     assert.deepEqual(masked(readFileSync(join(folder, files[0]), 'utf8')), record);

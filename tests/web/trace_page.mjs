@@ -16,12 +16,14 @@ export function masked(trace) {
 
 // The page's program run again from its start with the panel on, stepping
 // as the panel's button named (step, continue, run) has it; it waits for a
-// key or, stepping, before its first operation.
+// key or, stepping, is held before its first operation (by Continue, its
+// first key read).
 export async function traceFromStart(page, stepping = 'run') {
   await page.click('#trace-toggle');
   await page.click(`#trace-${stepping}`);
   await page.click('#run');
-  await page.waitForFunction(() => ['waiting', 'paused'].includes(window.consolePage.state));
+  const state = stepping === 'run' ? 'waiting' : 'paused';
+  await page.waitForFunction((state) => window.consolePage.state === state, {}, state);
 }
 
 // The run's trace as the download would give it, once its lines are in.
