@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# ./run figures [native] [web] [load] [windows] [ci [LOG...]]: measures the
+# ./run figures [native] [web] [load] [windows] [dos] [ci [LOG...]]: measures the
 # figures the README points to and writes them into docs/figures.md, each
 # section stamped with its date, commit, machine and cores. The sections
-# named are measured afresh (none named: native, web and windows); the
+# named are measured afresh (none named: native, web, windows and dos);
 # others stay as the file has them. load runs the browser tests with every
 # core busy. ci runs .ci/run itself, or reads the phase times from the
 # .ci/run logs given after it.
@@ -87,7 +87,7 @@ stamp() {
         "$(cut -d' ' -f1 /proc/loadavg) as it started."
 }
 
-sections=(native web load windows ci)
+sections=(native web load windows dos ci)
 # shellcheck source=tools/figures/native.sh
 source tools/figures/native.sh
 # shellcheck source=tools/figures/web.sh
@@ -96,6 +96,8 @@ source tools/figures/web.sh
 source tools/figures/load.sh
 # shellcheck source=tools/figures/windows.sh
 source tools/figures/windows.sh
+# shellcheck source=tools/figures/dos.sh
+source tools/figures/dos.sh
 # shellcheck source=tools/figures/ci.sh
 source tools/figures/ci.sh
 
@@ -107,11 +109,11 @@ for argument in "$@"; do
     elif [[ " ${wanted[*]:-} " == *" ci "* && -f $argument ]]; then
         ci_logs+=("$argument")
     else
-        echo "usage: ./run figures [native] [web] [load] [windows] [ci [LOG...]]" >&2
+        echo "usage: ./run figures [native] [web] [load] [windows] [dos] [ci [LOG...]]" >&2
         exit 2
     fi
 done
-((${#wanted[@]})) || wanted=(native web windows)
+((${#wanted[@]})) || wanted=(native web windows dos)
 if [[ " ${wanted[*]} " == *" ci "* ]] && ((${#ci_logs[@]} == 0)); then
     ci_can_run
 fi
