@@ -3,9 +3,9 @@
 # the figures the README points to and writes them into docs/figures.md,
 # each section stamped with its date, commit, machine and cores. The
 # sections named are measured afresh (none named: native, web, windows and
-# dos); the others stay as the file has them. load runs the browser tests with every
-# core busy. ci runs .ci/run itself, or reads the phase times from the
-# .ci/run logs given after it.
+# dos); the others stay as the file has them. load runs the browser tests
+# with every core busy. ci runs .ci/run itself, or reads the phase times
+# from the .ci/run logs given after it.
 #
 #   FIGURES_RUNS  how many times each costly measurement runs (default 3;
 #                 the cheap ones run more)
