@@ -56,10 +56,10 @@ test_support::RunResult run(std::vector<std::string> argv, std::string_view keys
         return test_support::run_program(argv, keys, time_limit, output, input);
     };
     test_support::RunResult result = once();
-    // Under heavy load Wine now and then ends a process with 1 before its
-    // main has run. A program that ends with 1 always says why on standard
-    // error; a run that wrote nothing at all is Wine's, and it alone is run
-    // once more.
+    // Where wine-run cannot fix Wine's address space, Wine now and then
+    // ends a process with 1 before its main has run. A program that ends
+    // with 1 always says why on standard error; a run that wrote nothing at
+    // all is Wine's, and it alone is run once more.
     if (!result.timed_out && result.exit.code == 1 && result.output.empty() &&
         result.error.empty()) {
         std::cerr << "Wine ended the run with 1 before it began; once more\n";
