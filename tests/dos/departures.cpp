@@ -44,8 +44,7 @@ constexpr DepartureRow rows[] = {
      "trail's head leaving through the top or the bottom: its report written from row 255 or "
      "25",
      "DOSBox's BIOS goes on from row 0 (the row wraps past 255), or scrolls once more from row "
-     "25; the scripted machine goes on from the nearest row on the page: the spec leaves it to "
-     "each",
+     "25; the emulated PC first clamps the cursor into the page, a fault it mends",
      "the page as the report begins, as the scripted machine's; return code 0"},
     {Departure::dosbox_keys, "Ctrl with F1 or F4 to F12, Alt with Enter or Pause",
      "keeps them for itself: the program gets no key", "the random keys hold none of them"},
