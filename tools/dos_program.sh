@@ -13,7 +13,7 @@ if [[ " $(tr '\n' ' ' <programs/list) " != *" $program "* ]]; then
     say "no program '$program': one of $(tr '\n' ' ' <programs/list)"
     exit 2
 fi
-com=$(printf '%.8s' "$program" | tr '[:lower:]' '[:upper:]').COM
+com=$(dos_file_name "$program")
 if [[ -z ${DISPLAY:-}${WAYLAND_DISPLAY:-} ]]; then
     say "DOSBox needs a display to show $com in; it is in build-dos/bin/ for a PC or another emulator"
     exit 1

@@ -8,6 +8,11 @@ source "$(dirname "${BASH_SOURCE[0]}")/packages.sh"
 
 say() { echo "./run: $*" >&2; }
 
+# A program's name on DOS, 8.3: its first eight letters, upper case.
+dos_file_name() {
+    echo "$(printf '%.8s' "$1" | tr '[:lower:]' '[:upper:]').COM"
+}
+
 # The project's one version, which every artifact reads: the CMake project's.
 project_version() {
     sed -n 's/^project([a-z_]* VERSION \([0-9][0-9.]*\).*/\1/p' CMakeLists.txt

@@ -9,7 +9,7 @@ title_dos() { echo "The DOS edition"; }
 dos_size_records() {
     local program com
     for program in $(cat programs/list); do
-        com=$(printf '%.8s' "$program" | tr '[:lower:]' '[:upper:]').COM
+        com=$(dos_file_name "$program")
         record "$com, g++ 12 with link-time optimisation" B "$(wc -c <"build-dos/bin/$com")"
         record "$com, clang++ 14" B "$(wc -c <"build-dos-clang/bin/$com")"
     done
