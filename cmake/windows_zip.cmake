@@ -7,8 +7,9 @@ foreach(program IN LISTS CONSOLE_PROGRAMS)
   list(APPEND programs ${program}.exe $<TARGET_FILE:${program}>)
 endforeach()
 # Stripped with the link's header kept, which has no time stamp: strip
-# would stamp its own time.
-console_release_zip(TARGET windows_zip NAME ${zip_name} FOLDER ${zip_name}
+# would stamp its own time. No folder inside: Explorer's "Extract All" puts
+# the files in a folder of the zip's name.
+console_release_zip(TARGET windows_zip NAME ${zip_name}
   TEXTS README.txt ${PROJECT_SOURCE_DIR}/packaging/windows/README.txt.in
         LICENSE.txt ${PROJECT_SOURCE_DIR}/LICENSE
   PROGRAMS ${programs}
