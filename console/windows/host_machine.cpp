@@ -29,6 +29,7 @@
 #include "stream_keyboard.hpp"
 #include "trace_file.hpp"
 #include "wide_arguments.hpp"
+#include "wide_text.hpp"
 #include "win32.hpp"
 
 namespace console::platform {
@@ -120,10 +121,13 @@ class WindowsIo : public EitherKeyboard<ConsoleKeyboard, StreamKeyboard>,
         return now.QuadPart / ticks_per_ms_;
     }
 
-    [[noreturn]] static void exit(std::uint8_t code, const std::string& message) {
-        DWORD written = 0;
-        WriteFile(GetStdHandle(STD_ERROR_HANDLE), message.data(),
-                  static_cast<DWORD>(message.size()), &written, nullptr);
+    void trace_into(const TraceFile* file) { trace_file_ = file; }
+
+    [[noreturn]] void exit(std::uint8_t code, const std::string& message) const {
+        if (trace_file_ != nullptr) {
+            trace_file_->report_failure();
+        }
+        write_to_standard_error(wide_of(message));
         std::_Exit(code); // no static destructors: the machine is one of them
     }
 
@@ -154,6 +158,7 @@ class WindowsIo : public EitherKeyboard<ConsoleKeyboard, StreamKeyboard>,
     StandardOutput output_;
     std::optional<ConsolePage> page_;
     Machine* machine_ = nullptr;
+    const TraceFile* trace_file_ = nullptr;
     std::int64_t ticks_per_ms_ = ticks_per_ms();
 };
 
@@ -180,6 +185,7 @@ void run_on_host(std::string_view program_name, void (*program)()) {
     static platform::HostMachine machine(program_name, io);
     platform::host = &io;
     io.serve(machine);
+    io.trace_into(trace_file.get());
     machine.run(program, trace_file.get());
 }
 

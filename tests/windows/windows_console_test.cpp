@@ -410,6 +410,21 @@ INSTANTIATE_TEST_SUITE_P(ByEachName, ConsoleAsTrace,
                              return std::to_string(info.index);
                          });
 
+// A trace name that cannot be written is said on the console in the
+// characters it holds, whatever the console's code page.
+TEST_F(OnTheConsole, ARefusedTraceNameIsShownAsItsCharacters) {
+    const std::string path = "Z:\\нет\\Привет.txt";
+    e2e::SessionOptions options = under_wine_on_terminal({FIBONACCI_PATH});
+    options.env = {"LC_ALL=C.UTF-8", "CONSOLE_TRACE=" + path};
+    e2e::TerminalSession session(options);
+    ASSERT_TRUE(at_the_prompt(session)) << session.screen_text();
+    EXPECT_TRUE(
+        session.row_text(0).starts_with("fibonacci: no trace: cannot write to " + path + ": "))
+        << session.screen_text();
+    session.type("8x");
+    ASSERT_NO_FATAL_FAILURE(e2e::expect_exit_code(session, 0, 10s));
+}
+
 } // namespace
 
 // The console operations' scenarios (tests/e2e/driver) on the console.
