@@ -195,8 +195,8 @@ std::string_view break_keys() {
 
 void run_on_host(std::string_view program_name, void (*program)(),
                  const CommandLine& command_line) {
-    // The answers' bytes as written, as every other output's: no CR added.
-    _setmode(_fileno(stdout), _O_BINARY);
+    // The answers are text for people, in Windows's line ends (CR LF) as
+    // the C runtime writes them; the messages' bytes as on every host.
     _setmode(_fileno(stderr), _O_BINARY);
     platform::WideArguments arguments;
     if (arguments.count() > 1) {

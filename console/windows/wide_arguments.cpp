@@ -14,6 +14,10 @@ WideArguments::WideArguments() {
         arguments_.push_back(utf8_of(wide[i]));
     }
     LocalFree(wide);
+    // Windows's own way to ask a command for its help.
+    if (arguments_.size() > 1 && arguments_[1] == "/?") {
+        arguments_[1] = "--help";
+    }
     for (std::string& argument : arguments_) {
         pointers_.push_back(argument.data());
     }

@@ -106,45 +106,61 @@ std::vector<std::string> with_environment(const std::vector<std::string>& change
 
 class CommandLine : public UnderWine<> {
   protected:
-    // Both programs with one argument.
+    // Both programs with one argument, the Windows one's as Windows users
+    // give it.
     static std::pair<RunResult, RunResult> both_with(const examples::ExampleProgram& example,
-                                                     const std::string& argument) {
+                                                     const std::string& argument,
+                                                     const std::string& windows_argument = "") {
         auto windows = with_environment({}, example.executable);
         auto linux = native(example.executable);
-        windows.push_back(argument);
+        windows.push_back(windows_argument.empty() ? argument : windows_argument);
         linux.push_back(argument);
         return {run(windows, ""), run(linux, "")};
+    }
+
+    // An answer's text as Windows writes text for people: CR LF line ends.
+    static std::string with_crlf(std::string_view text) {
+        std::string crlf;
+        for (const char c : text) {
+            crlf += c == '\n' ? "\r\n" : std::string(1, c);
+        }
+        return crlf;
     }
 };
 
 // Every argument but --help, whatever its characters, as on Linux: UTF-8
-// in, the same bytes out.
+// in, the same bytes out, the answer's lines ending in CR LF.
 TEST_F(CommandLine, IsAnsweredAsOnLinux) {
     for (const char* argument : {"--version", "-x", "caffè", "привет", "漢字", "🙂"}) {
         for (const examples::ExampleProgram& example : examples::example_programs()) {
             SCOPED_TRACE(std::string(example.name) + " " + argument);
             const auto [windows, linux] = both_with(example, argument);
-            expect_same_run(windows, linux);
+            EXPECT_EQ(windows.output, with_crlf(linux.output));
+            EXPECT_EQ(windows.error, linux.error);
+            EXPECT_EQ(windows.exit.code, linux.exit.code);
         }
     }
 }
 
-// --help sends the reader to the zip's README, where Linux names the manual
-// page, and marquee's names Ctrl-Break beside Ctrl-C.
+// --help, or /? as Windows's commands take it, sends the reader to the
+// zip's README, where Linux names the manual page, and marquee's names
+// Ctrl-Break beside Ctrl-C.
 TEST_F(CommandLine, HelpNamesTheReadmeAndEveryBreak) {
-    for (const examples::ExampleProgram& example : examples::example_programs()) {
-        SCOPED_TRACE(example.name);
-        const auto [windows, linux] = both_with(example, "--help");
-        ASSERT_EQ(windows.exit.code, 0);
-        std::string expected = linux.output;
-        const std::string manual = "See man " + std::string(example.name) + ".\n";
-        ASSERT_TRUE(expected.ends_with(manual)) << expected;
-        expected.replace(expected.size() - manual.size(), manual.size(),
-                         "See README.txt, beside " + std::string(example.name) + ".exe.\n");
-        if (const auto only = expected.find("Only Ctrl-C "); only != std::string::npos) {
-            expected.insert(only + 11, " or Ctrl-Break");
+    for (const char* asked : {"--help", "/?"}) {
+        for (const examples::ExampleProgram& example : examples::example_programs()) {
+            SCOPED_TRACE(std::string(example.name) + " " + asked);
+            const auto [windows, linux] = both_with(example, "--help", asked);
+            ASSERT_EQ(windows.exit.code, 0);
+            std::string expected = linux.output;
+            const std::string manual = "See man " + std::string(example.name) + ".\n";
+            ASSERT_TRUE(expected.ends_with(manual)) << expected;
+            expected.replace(expected.size() - manual.size(), manual.size(),
+                             "See README.txt, beside " + std::string(example.name) + ".exe.\n");
+            if (const auto only = expected.find("Only Ctrl-C "); only != std::string::npos) {
+                expected.insert(only + 11, " or Ctrl-Break");
+            }
+            EXPECT_EQ(windows.output, with_crlf(expected));
         }
-        EXPECT_EQ(windows.output, expected);
     }
 }
 
