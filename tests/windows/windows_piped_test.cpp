@@ -283,6 +283,31 @@ TEST_F(TraceThatFails, PartWayKeepingItsWholeLines) {
     EXPECT_TRUE(std::equal(lines.begin(), lines.end(), whole_lines.begin()));
 }
 
+// Each .exe carries the release's version, as Explorer's Properties read it.
+class VersionResource : public UnderWine<> {};
+
+TEST_F(VersionResource, NamesTheProgramAndTheReleasesVersion) {
+    const std::string version = PROGRAMS_VERSION;
+    for (const examples::ExampleProgram& example : examples::example_programs()) {
+        const std::string name(example.name);
+        SCOPED_TRACE(name);
+        const RunResult shown =
+            run(under_wine({FILE_VERSION_PATH, windows_path(example.executable)}), "");
+        ASSERT_EQ(shown.exit.code, 0) << shown.output << shown.error;
+        const std::vector<std::string> lines = test_support::lines_of(shown.output);
+        ASSERT_EQ(lines.size(), 8U) << shown.output;
+        EXPECT_EQ(lines[0], version + ".0");
+        EXPECT_TRUE(lines[1].starts_with("FileDescription=" + name + " - ")) << lines[1];
+        EXPECT_GT(lines[1].size(), std::string("FileDescription=" + name + " - ").size());
+        EXPECT_EQ(lines[2], "FileVersion=" + version);
+        EXPECT_EQ(lines[3], "InternalName=" + name);
+        EXPECT_TRUE(lines[4].starts_with("LegalCopyright=Copyright ")) << lines[4];
+        EXPECT_EQ(lines[5], "OriginalFilename=" + name + ".exe");
+        EXPECT_EQ(lines[6], "ProductName=console-programs");
+        EXPECT_EQ(lines[7], "ProductVersion=" + version);
+    }
+}
+
 // A program under Wine on pipes that the test holds.
 test_support::Child piped(std::vector<std::string> argv) {
     return test_support::Child({.program = std::move(argv),
