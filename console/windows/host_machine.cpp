@@ -127,7 +127,9 @@ class WindowsIo : public EitherKeyboard<ConsoleKeyboard, StreamKeyboard>,
         if (trace_file_ != nullptr) {
             trace_file_->report_failure();
         }
-        write_to_standard_error(wide_of(message));
+        if (!message.empty()) {
+            write_to_standard_error(wide_of(message));
+        }
         std::_Exit(code); // no static destructors: the machine is one of them
     }
 
