@@ -1,5 +1,6 @@
 #include "console_keyboard.hpp"
 
+#include <algorithm>
 #include <array>
 
 #include "pc_keys.hpp"
@@ -44,38 +45,53 @@ Fill ConsoleKeyboard::fill(int timeout_ms) {
         ended_ = true; // the console is gone
         return Fill::ended;
     }
-    ctrl_c_in_console_ = false; // it may have been this one; the next look tells
-    if (read == 1 && record.EventType == KEY_EVENT) {
-        const PcKey key = pc_key_of(record.Event.KeyEvent);
-        // A key held down repeats.
-        for (WORD n = 0; n < record.Event.KeyEvent.wRepeatCount; ++n) {
-            keys_.arrive(key);
-        }
+    if (read == 1) {
+        arrive(record);
     }
     return Fill::arrived;
 }
 
+void ConsoleKeyboard::arrive(const INPUT_RECORD& record) {
+    if (record.EventType != KEY_EVENT) {
+        return;
+    }
+    const PcKey key = pc_key_of(record.Event.KeyEvent);
+    // A key held down repeats.
+    for (WORD n = 0; n < record.Event.KeyEvent.wRepeatCount; ++n) {
+        keys_.arrive(key);
+    }
+}
+
 void ConsoleKeyboard::look_at_source() {
     DWORD waiting = 0;
-    if (ended_ || !GetNumberOfConsoleInputEvents(input_, &waiting)) {
+    if (ended_ || !GetNumberOfConsoleInputEvents(input_, &waiting) || waiting == 0) {
         return;
     }
-    ctrl_c_in_console_ = false;
     peeked_.resize(waiting);
     DWORD peeked = 0;
-    if (waiting == 0 || !PeekConsoleInputW(input_, peeked_.data(), waiting, &peeked)) {
+    if (!PeekConsoleInputW(input_, peeked_.data(), waiting, &peeked)) {
         return;
     }
-    for (DWORD i = 0; i < peeked && !ctrl_c_in_console_; ++i) {
-        ctrl_c_in_console_ =
-            peeked_[i].EventType == KEY_EVENT && pc_key_of(peeked_[i].Event.KeyEvent).ctrl_c;
+    const auto ctrl_c = std::find_if(peeked_.begin(), peeked_.begin() + peeked, [](const auto& e) {
+        return e.EventType == KEY_EVENT && pc_key_of(e.Event.KeyEvent).ctrl_c;
+    });
+    if (ctrl_c == peeked_.begin() + peeked) {
+        return;
+    }
+    // Read as far as the Ctrl-C and no further: the break it makes takes it
+    // out of the console's input, as the keys before it, and cmd's next
+    // command is what was typed after it.
+    DWORD read = 0;
+    if (ReadConsoleInputW(input_, peeked_.data(), static_cast<DWORD>(ctrl_c - peeked_.begin()) + 1,
+                          &read)) {
+        std::for_each(peeked_.begin(), peeked_.begin() + read,
+                      [this](const auto& record) { arrive(record); });
     }
 }
 
 void ConsoleKeyboard::discard() {
     FlushConsoleInputBuffer(input_);
     keys_.discard();
-    ctrl_c_in_console_ = false;
 }
 
 } // namespace console::platform

@@ -1,7 +1,8 @@
 // The console's keyboard: its key events as the PC's codes, on the core's
 // key path. The program takes one event at a time, as it needs keys; a look
-// for a break only peeks at what waits, so that everything typed after the
-// program's last read stays in the console's buffer for the next program
+// for a break peeks at what waits and reads only as far as a Ctrl-C among
+// it, so that everything typed after the program's last read, or after the
+// Ctrl-C that breaks it, stays in the console's buffer for the next program
 // (cmd). A Ctrl-C typed comes as a key (3), which the machine sees waiting.
 #pragma once
 
@@ -28,21 +29,21 @@ class ConsoleKeyboard : public WholeKeys, public KeysNotReturned {
     // event and reads it.
     Fill fill(int timeout_ms);
 
-    // Looks among the events that wait for a Ctrl-C, and leaves them there.
+    // Looks among the events that wait for a Ctrl-C, and reads them up to
+    // it when there is one; else leaves them there.
     void look_at_source();
-    // A peek takes nothing from the next reader: right after a read too.
+    // The same right after a read, for what came with the key.
     void look_behind_read() { look_at_source(); }
 
-    [[nodiscard]] bool ctrl_c_waiting() const {
-        return keys_.ctrl_c_waiting() || ctrl_c_in_console_;
-    }
+    [[nodiscard]] bool ctrl_c_waiting() const { return keys_.ctrl_c_waiting(); }
     void discard();
 
   private:
+    void arrive(const INPUT_RECORD& record);
+
     HANDLE input_;
     HANDLE wake_;
     bool ended_ = false;
-    bool ctrl_c_in_console_ = false; // as the last look found the console's buffer
     KeyPath keys_;
     std::vector<INPUT_RECORD> peeked_; // a look's copy of what waits, kept for the next
 };

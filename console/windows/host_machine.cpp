@@ -29,6 +29,7 @@
 #include "stream_keyboard.hpp"
 #include "trace_file.hpp"
 #include "wide_arguments.hpp"
+#include "wide_text.hpp"
 #include "win32.hpp"
 
 namespace console::platform {
@@ -120,10 +121,15 @@ class WindowsIo : public EitherKeyboard<ConsoleKeyboard, StreamKeyboard>,
         return now.QuadPart / ticks_per_ms_;
     }
 
-    [[noreturn]] static void exit(std::uint8_t code, const std::string& message) {
-        DWORD written = 0;
-        WriteFile(GetStdHandle(STD_ERROR_HANDLE), message.data(),
-                  static_cast<DWORD>(message.size()), &written, nullptr);
+    void trace_into(const TraceFile* file) { trace_file_ = file; }
+
+    [[noreturn]] void exit(std::uint8_t code, const std::string& message) const {
+        if (trace_file_ != nullptr) {
+            trace_file_->report_failure();
+        }
+        if (!message.empty()) {
+            write_to_standard_error(wide_of(message));
+        }
         std::_Exit(code); // no static destructors: the machine is one of them
     }
 
@@ -154,6 +160,7 @@ class WindowsIo : public EitherKeyboard<ConsoleKeyboard, StreamKeyboard>,
     StandardOutput output_;
     std::optional<ConsolePage> page_;
     Machine* machine_ = nullptr;
+    const TraceFile* trace_file_ = nullptr;
     std::int64_t ticks_per_ms_ = ticks_per_ms();
 };
 
@@ -180,6 +187,7 @@ void run_on_host(std::string_view program_name, void (*program)()) {
     static platform::HostMachine machine(program_name, io);
     platform::host = &io;
     io.serve(machine);
+    io.trace_into(trace_file.get());
     machine.run(program, trace_file.get());
 }
 
@@ -189,8 +197,8 @@ std::string_view break_keys() {
 
 void run_on_host(std::string_view program_name, void (*program)(),
                  const CommandLine& command_line) {
-    // The answers' bytes as written, as every other output's: no CR added.
-    _setmode(_fileno(stdout), _O_BINARY);
+    // The answers are text for people, in Windows's line ends (CR LF) as
+    // the C runtime writes them; the messages' bytes as on every host.
     _setmode(_fileno(stderr), _O_BINARY);
     platform::WideArguments arguments;
     if (arguments.count() > 1) {

@@ -1,41 +1,53 @@
 #include "trace_file.hpp"
 
-#include <cstdlib>
 #include <string>
+#include <utility>
+
+#include "wide_text.hpp"
 
 namespace console::platform {
 
 namespace {
 
-constexpr const char* variable = "CONSOLE_TRACE";
+constexpr const wchar_t* variable = L"CONSOLE_TRACE";
 
-std::string reason_of(DWORD error) {
-    char* text = nullptr;
-    const DWORD size = FormatMessageA(
+std::wstring reason_of(DWORD error) {
+    wchar_t* text = nullptr;
+    const DWORD size = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
-    std::string reason = size > 0 ? std::string(text, size) : "error " + std::to_string(error);
+        nullptr, error, 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+    std::wstring reason = size > 0 ? std::wstring(text, size) : L"error " + std::to_wstring(error);
     LocalFree(text);
-    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' ||
-                               reason.back() == ' ' || reason.back() == '.')) {
+    while (!reason.empty() && (reason.back() == L'\n' || reason.back() == L'\r' ||
+                               reason.back() == L' ' || reason.back() == L'.')) {
         reason.pop_back();
     }
     return reason;
 }
 
-void refuse(std::string_view program, const char* path, const std::string& reason) {
-    const std::string message =
-        std::string(program) + ": no trace: cannot write to " + path + ": " + reason + "\n";
-    DWORD written = 0;
-    WriteFile(GetStdHandle(STD_ERROR_HANDLE), message.data(), static_cast<DWORD>(message.size()),
-              &written, nullptr);
+void refuse(std::string_view program, std::wstring_view path, std::wstring_view reason) {
+    write_to_standard_error(wide_of(program) + L": no trace: cannot write to " +
+                            std::wstring(path) + L": " + std::wstring(reason) + L"\n");
+}
+
+std::wstring path_from_environment() {
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD size =
+            GetEnvironmentVariableW(variable, path.data(), static_cast<DWORD>(path.size()));
+        if (size < path.size()) {
+            path.resize(size); // 0 when unset
+            return path;
+        }
+        path.resize(size); // with room for the terminating null
+    }
 }
 
 // Whether path, opened for reading, is a console. A console's modes can be
 // read only through a handle with read access, which the trace's own lacks.
-bool names_the_console(const char* path) {
-    const HANDLE read = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+bool names_the_console(const std::wstring& path) {
+    const HANDLE read = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (read == INVALID_HANDLE_VALUE) {
         return false;
     }
@@ -48,22 +60,22 @@ bool names_the_console(const char* path) {
 } // namespace
 
 std::unique_ptr<TraceFile> TraceFile::open_from_environment(std::string_view program) {
-    const char* path = std::getenv(variable);
-    if (path == nullptr || *path == '\0') {
+    std::wstring path = path_from_environment();
+    if (path.empty()) {
         return nullptr;
     }
-    const HANDLE file = CreateFileA(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                    CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         refuse(program, path, reason_of(GetLastError()));
         return nullptr;
     }
     if (GetFileType(file) == FILE_TYPE_CHAR && names_the_console(path)) {
         CloseHandle(file);
-        refuse(program, path, "it is the console the program uses");
+        refuse(program, path, L"it is the console the program uses");
         return nullptr;
     }
-    return std::make_unique<TraceFile>(file);
+    return std::make_unique<TraceFile>(file, program, std::move(path));
 }
 
 TraceFile::~TraceFile() {
@@ -71,14 +83,34 @@ TraceFile::~TraceFile() {
 }
 
 void TraceFile::write(std::string_view bytes) {
-    while (!bytes.empty()) {
+    for (std::size_t done = 0; done < bytes.size() && failure_ == ERROR_SUCCESS;) {
         DWORD written = 0;
-        if (WriteFile(file_, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ==
-                FALSE ||
-            written == 0) {
-            return; // a trace that cannot be written is not the program's fault
+        const bool wrote = WriteFile(file_, bytes.data() + done,
+                                     static_cast<DWORD>(bytes.size() - done), &written, nullptr);
+        done += written;
+        if (!wrote || written == 0) {
+            // Not the program's fault: it runs on untraced.
+            failure_ = wrote ? ERROR_WRITE_FAULT : GetLastError();
+            // A disk that filled up may have taken part of a line; the
+            // lines before came whole.
+            const std::size_t line_end = bytes.substr(0, done).rfind('\n');
+            cut_back(line_end == std::string_view::npos ? done : done - line_end - 1);
         }
-        bytes.remove_prefix(written);
+    }
+}
+
+void TraceFile::cut_back(std::size_t bytes) const {
+    LARGE_INTEGER back{};
+    back.QuadPart = -static_cast<LONGLONG>(bytes);
+    if (bytes > 0 && GetFileType(file_) == FILE_TYPE_DISK &&
+        SetFilePointerEx(file_, back, nullptr, FILE_CURRENT)) {
+        SetEndOfFile(file_);
+    }
+}
+
+void TraceFile::report_failure() const {
+    if (failure_ != ERROR_SUCCESS) {
+        refuse(program_, path_, reason_of(failure_));
     }
 }
 

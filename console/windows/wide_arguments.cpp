@@ -1,24 +1,11 @@
 #include "wide_arguments.hpp"
 
-#include <algorithm>
-
+#include "wide_text.hpp"
 #include "win32.hpp"
 
 #include <shellapi.h>
 
 namespace console::platform {
-
-namespace {
-
-std::string utf8_of(const wchar_t* wide) {
-    const int size = WideCharToMultiByte(CP_UTF8, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-    std::string text(static_cast<std::size_t>(std::max(size, 1)), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, wide, -1, text.data(), size, nullptr, nullptr);
-    text.pop_back(); // the terminating null
-    return text;
-}
-
-} // namespace
 
 WideArguments::WideArguments() {
     int count = 0;
@@ -27,6 +14,10 @@ WideArguments::WideArguments() {
         arguments_.push_back(utf8_of(wide[i]));
     }
     LocalFree(wide);
+    // Windows's own way to ask a command for its help.
+    if (arguments_.size() > 1 && arguments_[1] == "/?") {
+        arguments_[1] = "--help";
+    }
     for (std::string& argument : arguments_) {
         pointers_.push_back(argument.data());
     }

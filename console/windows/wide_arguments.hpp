@@ -1,6 +1,7 @@
 // The program's arguments as Windows holds them, in wide characters, each
 // given as UTF-8: the C runtime's argv has them in the ANSI code page, which
-// lacks most characters.
+// lacks most characters. A first argument /? asks for the help, as of every
+// Windows command.
 #pragma once
 
 #include <string>

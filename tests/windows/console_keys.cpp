@@ -4,7 +4,8 @@
 // puts a key-down event for each byte of FILE (03h as Ctrl-C held on C)
 // into the console's input buffer, runs PROGRAM on the same console, then
 // writes the characters of the key events it left there on a line of its
-// own, as the next program would read them, and ends with its return code.
+// own, as the next program would read them (a Ctrl-C as ^C, as cmd echoes
+// it), and ends with its return code.
 #include <cstdio>
 #include <vector>
 
@@ -83,8 +84,12 @@ void write_keys_left(HANDLE input) {
             break;
         }
         const KEY_EVENT_RECORD& key = record.Event.KeyEvent;
-        if (record.EventType == KEY_EVENT && key.bKeyDown && key.uChar.UnicodeChar >= ' ' &&
-            key.uChar.UnicodeChar < 0x7F) {
+        if (record.EventType != KEY_EVENT || !key.bKeyDown) {
+            continue;
+        }
+        if (key.uChar.UnicodeChar == ctrl_c) {
+            std::printf("^C");
+        } else if (key.uChar.UnicodeChar >= ' ' && key.uChar.UnicodeChar < 0x7F) {
             std::putchar(static_cast<char>(key.uChar.UnicodeChar));
         }
     }

@@ -250,23 +250,44 @@ TEST_F(OnTheConsole, KeysAfterTheLastReadStayForTheNextProgram) {
     ASSERT_NO_FATAL_FAILURE(e2e::expect_exit_code(session, 0, 10s));
 }
 
-// A Ctrl-C typed as a key behind more keys than the ring holds still breaks.
-TEST_F(OnTheConsole, MarqueeBreaksOnACtrlCBehindAFullRing) {
+// A Ctrl-C typed as a key breaks wherever a break test finds it, and the
+// break takes it out of the console's input with the keys before it: cmd's
+// next command is the keys typed after it, whole.
+struct TypedBreak {
+    const char* name;
+    std::string keys; // "dir" follows them
+    const char* program;
+
+    friend void PrintTo(const TypedBreak& typed, std::ostream* out) { *out << typed.name; }
+};
+
+class BreakTypedAhead : public OnTheConsole, public testing::WithParamInterface<TypedBreak> {};
+
+TEST_P(BreakTypedAhead, TakesItsCtrlCOutOfTheConsole) {
     e2e::TerminalSession session(
-        with_keys_typed_ahead("b" + std::string(400, 'x') + "\x03", MARQUEE_PATH));
+        with_keys_typed_ahead(GetParam().keys + "dir", GetParam().program));
     const auto status = session.wait_exit(start_limit);
     ASSERT_TRUE(status.has_value()) << session.screen_text();
     EXPECT_EQ(status->code, 130);
+    ASSERT_TRUE(session.wait_for_text("keys left:")) << session.screen_text();
+    const int row = row_of(session, "  keys left:");
+    ASSERT_GE(row, 0) << session.screen_text();
+    EXPECT_EQ(session.row_text(row), "  keys left:dir") << session.screen_text();
 }
 
-// A Ctrl-C typed with a move, behind it, breaks at the move's mark: the
-// program reads one event, and the look right after it peeks at the rest.
-TEST_F(OnTheConsole, TrailBreaksOnACtrlCTypedWithAMove) {
-    e2e::TerminalSession session(with_keys_typed_ahead("d\x03", TRAIL_PATH));
-    const auto status = session.wait_exit(start_limit);
-    ASSERT_TRUE(status.has_value()) << session.screen_text();
-    EXPECT_EQ(status->code, 130);
-}
+INSTANTIATE_TEST_SUITE_P(
+    OnEachPath, BreakTypedAhead,
+    testing::Values(
+        // Found while it writes: marquee's only way out.
+        TypedBreak{"marquee_running", "b\x03", MARQUEE_PATH},
+        // Behind more keys than the ring holds, which go with it.
+        TypedBreak{"marquee_behind_a_full_ring", "b" + std::string(400, 'x') + "\x03",
+                   MARQUEE_PATH},
+        // Typed with a move, behind it: the look right after the read finds it.
+        TypedBreak{"trail_with_a_move", "d\x03", TRAIL_PATH},
+        // At the prompt's text, before the keys in front of it are read.
+        TypedBreak{"fibonacci_at_its_prompt", "8\x03", FIBONACCI_PATH}),
+    [](const testing::TestParamInfo<TypedBreak>& info) { return info.param.name; });
 
 // trail's quirks: Ctrl-Left moves down, Ctrl-Home up, Ctrl-F4 left, Ctrl-F7
 // right, Alt+3 ends the game.
@@ -388,6 +409,21 @@ INSTANTIATE_TEST_SUITE_P(ByEachName, ConsoleAsTrace,
                          [](const testing::TestParamInfo<const char*>& info) {
                              return std::to_string(info.index);
                          });
+
+// A trace name that cannot be written is said on the console in the
+// characters it holds, whatever the console's code page.
+TEST_F(OnTheConsole, ARefusedTraceNameIsShownAsItsCharacters) {
+    const std::string path = "Z:\\нет\\Привет.txt";
+    e2e::SessionOptions options = under_wine_on_terminal({FIBONACCI_PATH});
+    options.env = {"LC_ALL=C.UTF-8", "CONSOLE_TRACE=" + path};
+    e2e::TerminalSession session(options);
+    ASSERT_TRUE(at_the_prompt(session)) << session.screen_text();
+    EXPECT_TRUE(
+        session.row_text(0).starts_with("fibonacci: no trace: cannot write to " + path + ": "))
+        << session.screen_text();
+    session.type("8x");
+    ASSERT_NO_FATAL_FAILURE(e2e::expect_exit_code(session, 0, 10s));
+}
 
 } // namespace
 

@@ -18,7 +18,7 @@ std::string missing() {
             return std::string(example.executable) + " is not built (./run windows builds it)";
         }
     }
-    for (const char* tool : {CONSOLE_STATE_PATH, CONSOLE_KEYS_PATH}) {
+    for (const char* tool : {CONSOLE_STATE_PATH, CONSOLE_KEYS_PATH, FILE_VERSION_PATH}) {
         if (!std::filesystem::exists(tool)) {
             return std::string(tool) + " is not built (./run test-windows builds it)";
         }
