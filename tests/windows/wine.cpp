@@ -59,8 +59,10 @@ test_support::RunResult run(std::vector<std::string> argv, std::string_view keys
     // Where wine-run cannot fix Wine's address space, Wine now and then
     // ends a process with 1 before its main has run. A program that ends
     // with 1 always says why on standard error; a run that wrote nothing at
-    // all is Wine's, and it alone is run once more.
-    if (!result.timed_out && result.exit.code == 1 && result.output.empty() &&
+    // all is Wine's, and it alone is run once more. With the fixed layout
+    // every run counts once.
+    static const bool layout_fixed = std::system("setarch -R true >/dev/null 2>&1") == 0;
+    if (!layout_fixed && !result.timed_out && result.exit.code == 1 && result.output.empty() &&
         result.error.empty()) {
         std::cerr << "Wine ended the run with 1 before it began; once more\n";
         result = once();
