@@ -18,6 +18,15 @@ void Machine::end_trace(std::uint8_t code, int signal) {
     }
 }
 
+void hand_back_at_exit() {
+    static const bool registered = std::atexit([] {
+                                       if (detail::installed != nullptr) {
+                                           detail::installed->ended_elsewhere();
+                                       }
+                                   }) == 0;
+    static_cast<void>(registered);
+}
+
 } // namespace console::platform
 
 namespace console::platform::detail {

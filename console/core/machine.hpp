@@ -61,6 +61,10 @@ class Machine {
         std::abort(); // an end() that returned is a broken machine
     }
 
+    // The process ends by another way than end_program (std::exit, a return
+    // from main), with this machine installed.
+    virtual void ended_elsewhere() {}
+
     // The trace of the operations, when one is kept.
     [[nodiscard]] Trace* trace() const { return trace_; }
     void set_trace(Trace* trace) { trace_ = trace; }
@@ -108,6 +112,10 @@ inline Machine& machine() {
 inline void install(Machine* machine) {
     detail::installed = machine;
 }
+
+// From now on, a process that ends by another way than end_program first
+// calls ended_elsewhere() on the machine then installed.
+void hand_back_at_exit();
 
 // Return code of a program ended by the console break.
 inline constexpr std::uint8_t break_exit_code = 130;

@@ -199,7 +199,9 @@ class PosixIo : public EitherKeyboard<TerminalKeyboard, StreamKeyboard> {
         if (!message.empty()) {
             std::fputs(message.c_str(), stderr);
         }
-        std::fflush(stderr);
+        // What the program wrote through stdio goes out too, after all the
+        // console's output: the two are buffered apart.
+        std::fflush(nullptr);
         signals::end_by_default(signals::termination());
         _exit(code); // no static destructors: the machine is one of them
     }

@@ -124,6 +124,9 @@ class WindowsIo : public EitherKeyboard<ConsoleKeyboard, StreamKeyboard>,
         DWORD written = 0;
         WriteFile(GetStdHandle(STD_ERROR_HANDLE), message.data(),
                   static_cast<DWORD>(message.size()), &written, nullptr);
+        // What the program wrote through stdio goes out too, after all the
+        // console's output: the two are buffered apart.
+        std::fflush(nullptr);
         std::_Exit(code); // no static destructors: the machine is one of them
     }
 

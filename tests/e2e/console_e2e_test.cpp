@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "session_waits.hpp"
+#include "support/run_to_end.hpp"
 
 namespace e2e {
 namespace {
@@ -235,7 +236,9 @@ INSTANTIATE_TEST_SUITE_P(
                               128 + SIGTERM},
                       EndCase{"Sighup", "break", "running",
                               [](TerminalSession& session) { session.send_signal(SIGHUP); },
-                              128 + SIGHUP}),
+                              128 + SIGHUP},
+                      EndCase{"StdExit", "std_exit", "hidden",
+                              [](TerminalSession& session) { session.type("x"); }, 9}),
     [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
 
 TEST(ConsoleHandBack, FinalPageStaysOnTheMainScreen) {
@@ -246,6 +249,15 @@ TEST(ConsoleHandBack, FinalPageStaysOnTheMainScreen) {
     ASSERT_FALSE(session.alternate_screen()) << session.screen_text();
     ASSERT_TRUE(session.wait_for_row(0, "final page")) << session.screen_text();
     EXPECT_EQ(session.row_text(1), "second row") << session.screen_text();
+}
+
+// What a program wrote through stdio is not lost at its end: it goes out
+// after the console's output, each buffered apart.
+TEST(ConsoleOutput, StdioWrittenBeforeTheEndGoesOutAfterTheConsoles) {
+    const test_support::RunResult run =
+        test_support::run_program({DRIVER_PATH, "stdio_then_exit"}, "", 2s);
+    EXPECT_EQ(run.exit.code, 0) << run.error;
+    EXPECT_EQ(run.output, "consolestdio ");
 }
 
 } // namespace

@@ -22,9 +22,15 @@ namespace console::testing {
 // typed ahead arrives together with the key before it (or at the start), so
 // it is already waiting when the program next tests for a break or flushes.
 // An extended key is two: 0, then its scan code (console/keys.hpp).
+//
+// The run's clock is scripted: a millisecond passes for each byte written
+// and for each key_waiting. A key after a pause arrives no sooner than
+// after_ms after the key before it arrived (or the start): until then
+// key_waiting says that none waits, and a read waits the pause out.
 struct Key {
     std::uint8_t code = 0;
     bool typed_ahead = false;
+    std::uint32_t after_ms = 0; // the pause before it, for a key not typed ahead
 };
 
 using Keys = std::vector<Key>;
@@ -34,6 +40,9 @@ Keys keys(std::string_view text);
 // One key per character of text, each already typed ahead.
 Keys keys_ahead(std::string_view text);
 Keys operator+(Keys first, const Keys& second);
+// later, its first key after a pause of ms: a program that polls runs that
+// long before it comes.
+Keys after_pause(std::uint32_t ms, Keys later);
 
 inline constexpr std::uint8_t ctrl_c = 3;
 

@@ -2,6 +2,7 @@
 // the first argument, for the end-to-end tests to watch through a terminal.
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <string_view>
 
 #include "console/console.hpp"
@@ -164,6 +165,21 @@ void carriage_return_only() {
     exit_program(0);
 }
 
+// Ends by the C library's exit, not exit_program, once a key is read.
+void std_exit() {
+    hide_cursor();
+    write_text("hidden$");
+    read_key();
+    std::exit(9);
+}
+
+// Text through stdio before the console's and the end.
+void stdio_then_exit() {
+    std::fputs("stdio ", stdout);
+    write_text("console$");
+    exit_program(0);
+}
+
 struct Scenario {
     std::string_view name;
     void (*run)();
@@ -183,6 +199,8 @@ constexpr Scenario scenarios[] = {
     {"one_character", one_character},
     {"line_past_the_width", line_past_the_width},
     {"carriage_return_only", carriage_return_only},
+    {"std_exit", std_exit},
+    {"stdio_then_exit", stdio_then_exit},
 };
 
 } // namespace
