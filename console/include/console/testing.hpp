@@ -8,12 +8,21 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "console/console.hpp"
+
+namespace console {
+
+// For GoogleTest's messages: a cell as its character and attribute,
+// {48h 'H', 07h}.
+void PrintTo(const Cell& cell, std::ostream* out);
+
+} // namespace console
 
 namespace console::testing {
 
@@ -58,8 +67,22 @@ struct Screen {
     std::uint8_t cursor_column = 0;
     bool cursor_shown = true; // until hide_cursor
 
+    // The page a run starts from: blanks in grey on black (20h, 07h), the
+    // cursor at the top left and shown. (Screen{} holds cells of zeros.)
+    [[nodiscard]] static constexpr Screen blank() {
+        Screen screen;
+        for (Row& row : screen.cells) {
+            row.fill({.character = ' ', .attribute = 0x07});
+        }
+        return screen;
+    }
+
     friend bool operator==(const Screen&, const Screen&) = default;
 };
+
+// For GoogleTest's messages: a screen as the text of its rows down to the
+// last that is not blank, the attributes other than 07h, and the cursor.
+void PrintTo(const Screen& screen, std::ostream* out);
 
 struct Script {
     Keys keys;
