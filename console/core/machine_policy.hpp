@@ -52,6 +52,7 @@ class MachinePolicy final : public Machine {
             trace.emplace(name_, *trace_sink, [this] { return io_.now_ms(); });
             set_trace(&*trace);
         }
+        begin_run("run_on_host");
         install(this);
         start();
         program();

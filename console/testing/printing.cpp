@@ -11,9 +11,13 @@ namespace {
 
 constexpr std::uint8_t grey_on_black = 0x07;
 
-std::string hex(std::uint8_t value) {
+std::string hex_digits(std::uint8_t value) {
     constexpr char digits[] = "0123456789ABCDEF";
-    return {digits[value >> 4], digits[value & 0x0F], 'h'};
+    return {digits[value >> 4], digits[value & 0x0F]};
+}
+
+std::string hex(std::uint8_t value) {
+    return hex_digits(value) + 'h';
 }
 
 // A character as the page's text shows it: printable ASCII as itself,
@@ -22,7 +26,9 @@ std::string shown(std::uint8_t character) {
     if (character >= 0x20 && character < 0x7F) {
         return {static_cast<char>(character)};
     }
-    return "\\x" + hex(character).substr(0, 2);
+    std::string code = "\\x";
+    code += hex_digits(character);
+    return code;
 }
 
 } // namespace
@@ -51,7 +57,10 @@ void PrintTo(const Screen& screen, std::ostream* out) {
             const Cell& cell = screen.cells[row][column];
             text += shown(cell.character);
             if (cell.attribute != grey_on_black) {
-                attributes += " " + std::to_string(column) + ":" + hex(cell.attribute);
+                attributes += ' ';
+                attributes += std::to_string(column);
+                attributes += ':';
+                attributes += hex(cell.attribute);
             }
         }
         text.erase(text.find_last_not_of(' ') + 1);

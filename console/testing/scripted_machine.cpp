@@ -207,6 +207,7 @@ class Installed {
 
 Run run(const std::function<void()>& program, const Script& script,
         const std::function<void(platform::Page&)>& prepare_page) {
+    platform::begin_run("testing::run");
     Run result;
     OwnStack stack;
     ScriptedIo io(script, result, stack);

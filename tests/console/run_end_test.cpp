@@ -7,8 +7,10 @@
 #include <ostream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 #include "console/console.hpp"
+#include "console/host.hpp"
 #include "console/testing.hpp"
 
 namespace console {
@@ -117,6 +119,19 @@ TEST(RunEnd, GivesAnExceptionThatLeavesTheProgramToTheTest) {
         testing::run([] { write_text("next$"); }, {.output_redirected = true});
     EXPECT_EQ(next.output, "next");
     EXPECT_EQ(next.return_code, 0);
+}
+
+// A run inside a run, and an operation from a thread the run does not
+// run on, are the program's mistakes: each says which, and aborts.
+TEST(RunMisuseDeathTest, IsSaidAndAborts) {
+    const testing::Script script{.output_redirected = true};
+    EXPECT_DEATH(testing::run([&] { testing::run([] {}, script); }, script),
+                 "console: testing::run inside a run");
+    EXPECT_DEATH(testing::run([] { run_on_host("inner", [] {}); }, script),
+                 "console: run_on_host inside a run");
+    EXPECT_DEATH(testing::run([] { std::thread([] { write_char('x'); }).join(); }, script),
+                 "console: a console operation from a thread other than the program's");
+    EXPECT_DEATH(write_char('x'), "console: no machine installed");
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 #include <string_view>
 
 #include "console/console.hpp"
@@ -180,6 +181,20 @@ void stdio_then_exit() {
     exit_program(0);
 }
 
+// An exception that leaves the program from the page, once a key is read.
+void uncaught_exception() {
+    hide_cursor();
+    write_text("hidden$");
+    read_key();
+    throw std::runtime_error("left the program");
+}
+
+// run_on_host again, inside the run.
+void nested_run() {
+    write_text("outer$");
+    run_on_host("inner", [] {});
+}
+
 struct Scenario {
     std::string_view name;
     void (*run)();
@@ -201,6 +216,8 @@ constexpr Scenario scenarios[] = {
     {"carriage_return_only", carriage_return_only},
     {"std_exit", std_exit},
     {"stdio_then_exit", stdio_then_exit},
+    {"uncaught_exception", uncaught_exception},
+    {"nested_run", nested_run},
 };
 
 } // namespace
