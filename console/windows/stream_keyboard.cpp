@@ -12,13 +12,12 @@ Fill StreamKeyboard::fill(int timeout_ms) {
             if (waiting == 0) {
                 return Fill::timed_out;
             }
-        } else if (GetLastError() != ERROR_BROKEN_PIPE && !pipe_) {
-            // A handle that cannot be peeked (a device) may make the read wait.
+        } else if (GetLastError() != ERROR_BROKEN_PIPE) {
+            // A handle that cannot be peeked (a device, or a pipe of Wine's
+            // host) may make the read wait.
             return Fill::timed_out;
         }
-        // A pipe whose writer is gone has its end of input read below; so
-        // has a pipe that cannot be peeked (Wine's pipes from its host's
-        // processes), whose read waits only until its writer writes or ends.
+        // A pipe whose writer is gone has its end of input read below.
     }
     DWORD read = 0;
     const bool done = ReadFile(input_, space(), block, &read, nullptr) != FALSE;

@@ -10,12 +10,10 @@ namespace console::platform {
 class StreamKeyboard : public StreamKeys {
   public:
     explicit StreamKeyboard(HANDLE input)
-        : input_(input), file_(GetFileType(input) == FILE_TYPE_DISK),
-          pipe_(GetFileType(input) == FILE_TYPE_PIPE) {}
+        : input_(input), file_(GetFileType(input) == FILE_TYPE_DISK) {}
 
     // Reads the next block: at once (0) only from a file or a pipe that
-    // holds bytes or cannot be peeked, else (-1) waiting for it. A console
-    // event cancels the wait.
+    // holds bytes, else (-1) waiting for it. A console event cancels the wait.
     Fill fill(int timeout_ms);
 
     // Gives a file back the bytes read ahead and not taken, so that whatever
@@ -25,7 +23,6 @@ class StreamKeyboard : public StreamKeys {
   private:
     HANDLE input_;
     bool file_; // whose reads never wait
-    bool pipe_;
 };
 
 } // namespace console::platform

@@ -9,8 +9,6 @@
 #include <algorithm>
 #include <fstream>
 #include <string>
-#include <utility>
-#include <vector>
 
 #include "end_of_input_cuts.hpp"
 #include "support/child.hpp"
@@ -61,25 +59,6 @@ TEST_F(PipedFibonacci, WritesTheExamplesBytes) {
     EXPECT_EQ(windows.output, example.output);
     EXPECT_EQ(windows.exit.code, example.return_code);
 }
-
-// A program that polls for keys sees a pipe's bytes, and at the pipe's end
-// ends as a read does, as on Linux.
-class PolledPipe : public UnderWine<testing::TestWithParam<std::pair<std::string, std::string>>> {};
-
-TEST_P(PolledPipe, GivesItsKeysThenEnds) {
-    const auto& [keys, lines] = GetParam();
-    const RunResult windows =
-        run(under_wine(std::vector<std::string>{CONSOLE_DRIVER_PATH, "polled_keys"}), keys);
-    ASSERT_FALSE(windows.timed_out);
-    EXPECT_EQ(windows.output, "polling\r\n" + lines);
-    EXPECT_EQ(windows.error, "console_driver: input ended\n");
-    EXPECT_EQ(windows.exit.code, 1);
-}
-
-INSTANTIATE_TEST_SUITE_P(Keys, PolledPipe,
-                         testing::Values(std::pair<std::string, std::string>{"", ""},
-                                         std::pair<std::string, std::string>{"ab",
-                                                                             "61h\r\n62h\r\n"}));
 
 // Streams that fail from the start: output that cannot be written, input
 // closed.
