@@ -61,6 +61,10 @@ class Machine {
         std::abort(); // an end() that returned is a broken machine
     }
 
+    // The process ends by another way than end_program (std::exit, a return
+    // from main), with this machine installed.
+    virtual void ended_elsewhere() {}
+
     // The trace of the operations, when one is kept.
     [[nodiscard]] Trace* trace() const { return trace_; }
     void set_trace(Trace* trace) { trace_ = trace; }
@@ -93,11 +97,15 @@ class Machine {
 };
 
 namespace detail {
-inline Machine* installed = nullptr;
+// The run's machine as its own thread sees it, and as any thread does: an
+// operation from another thread finds none, and says why.
+inline thread_local Machine* installed = nullptr;
+inline Machine* running = nullptr;
 [[noreturn]] void no_machine();
 } // namespace detail
 
-// The machine the operations act on; set for the length of a run.
+// The machine the operations act on; set for the length of a run, on the
+// thread that runs the program.
 inline Machine& machine() {
     if (detail::installed == nullptr) {
         detail::no_machine();
@@ -107,7 +115,20 @@ inline Machine& machine() {
 
 inline void install(Machine* machine) {
     detail::installed = machine;
+    detail::running = machine;
 }
+
+// A run starts (run_on_host, testing::run; named by starting): none may
+// while another is on.
+void begin_run(const char* starting);
+
+// A programming error: what was done, on standard error; then the process
+// aborts, the console handed back as at a crash.
+[[noreturn]] void misuse(const char* what);
+
+// From now on, a process that ends by another way than end_program first
+// calls ended_elsewhere() on the machine then installed.
+void hand_back_at_exit();
 
 // Return code of a program ended by the console break.
 inline constexpr std::uint8_t break_exit_code = 130;

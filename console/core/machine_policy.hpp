@@ -5,7 +5,8 @@
 //
 // A machine gives its I/O as Io, the roles of machine_io.hpp, and, where
 // it records a run, void written(std::uint8_t): each byte the program
-// writes to standard output, before the console acts on it.
+// writes to standard output, before the console acts on it; where its
+// clock is scripted, void polled(): each key_waiting, which takes time.
 #pragma once
 
 #include <algorithm>
@@ -51,6 +52,7 @@ class MachinePolicy final : public Machine {
             trace.emplace(name_, *trace_sink, [this] { return io_.now_ms(); });
             set_trace(&*trace);
         }
+        begin_run("run_on_host");
         install(this);
         start();
         program();
@@ -59,6 +61,7 @@ class MachinePolicy final : public Machine {
 
     void start() {
         io_.take_console([this] { return ending(); });
+        hand_back_at_exit();
         if (const auto terminal = io_.line_terminal()) {
             console_ = Console::line;
             line_terminal_ = *terminal;
@@ -124,9 +127,7 @@ class MachinePolicy final : public Machine {
                 io_.expire();
                 break;
             case Fill::ended:
-                flush_output(); // output that cannot be written was the first fault
-                message_ = name_ + ": input ended\n";
-                end_program(input_ended_code);
+                end_of_input();
             case Fill::arrived:
                 // The read was a look at the keys' source: the next waits
                 // its turn, so that keys typed after the last read stay
@@ -152,8 +153,13 @@ class MachinePolicy final : public Machine {
     // key. The keys' source is looked at as a look for a break looks at it,
     // and a frame (or the output buffered) goes out when one is due, so that
     // a program that polls in a loop sees what is typed and shows what it
-    // wrote.
+    // wrote; with no key waiting and input at its end the program ends, as
+    // a read would, rather than polling for ever. A scripted clock counts
+    // the look.
     bool key_waiting() override {
+        if constexpr (requires { io_.polled(); }) {
+            io_.polled();
+        }
         act_on_signals();
         now_ms_ = io_.now_ms();
         if (!io_.has_key()) {
@@ -176,8 +182,27 @@ class MachinePolicy final : public Machine {
     // while the last output waits for a slow reader; line mode's text is
     // the terminal's own flow, and goes out while its modes are still ours.
     void end(std::uint8_t code) override {
+        if (const int error = wind_up(code == break_exit_code || io_.termination() != 0);
+            error != 0 && message_.empty()) {
+            message_ = output_message(error);
+            code = output_failed_code;
+        }
+        // The trace ends last, with the end the process really has.
+        end_trace(code, io_.ending_signal());
+        install(nullptr); // nothing is left for an exit handler to hand back
+        io_.exit(code, message_);
+    }
+
+    // The process ends by another way (std::exit, a return from main): the
+    // console goes back and what was written goes out all the same.
+    void ended_elsewhere() override { wind_up(false); }
+
+  private:
+    // Everything of an end but the end itself: what was written goes out,
+    // the console goes back, the page's text stays behind; 0, or the errno
+    // of a write that failed.
+    int wind_up(bool ending_early) {
         io_.return_unread();
-        const bool ending_early = code == break_exit_code || io_.termination() != 0;
         int error = 0;
         if (console_ == Console::line) {
             // The shell's prompt on a line of its own, also where a CR left
@@ -207,16 +232,9 @@ class MachinePolicy final : public Machine {
         if (error == 0 && console_ != Console::line) {
             error = last_flush(ending_early);
         }
-        if (error != 0 && message_.empty()) {
-            message_ = output_message(error);
-            code = output_failed_code;
-        }
-        // The trace ends last, with the end the process really has.
-        end_trace(code, io_.ending_signal());
-        io_.exit(code, message_);
+        return error;
     }
 
-  private:
     // Where console output goes.
     enum class Console : std::uint8_t {
         bytes, // exactly as written: a file, a pipe, a terminal with no description
@@ -261,6 +279,9 @@ class MachinePolicy final : public Machine {
         while (!io_.has_key() && got == Fill::arrived) {
             got = io_.fill(0);
         }
+        if (got == Fill::ended) {
+            end_of_input();
+        }
         if (!io_.sequence_begun()) {
             sequence_seen_ms_.reset();
         } else if (!sequence_seen_ms_) {
@@ -270,6 +291,12 @@ class MachinePolicy final : public Machine {
             sequence_seen_ms_.reset();
         }
         act_on_signals();
+    }
+
+    [[noreturn]] void end_of_input() {
+        flush_output(); // output that cannot be written was the first fault
+        message_ = name_ + ": input ended\n";
+        end_program(input_ended_code);
     }
 
     // The first screen operation switches to page mode; later ones send a

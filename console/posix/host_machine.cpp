@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -167,7 +168,10 @@ class PosixIo : public EitherKeyboard<TerminalKeyboard, StreamKeyboard> {
     }
     [[nodiscard]] int display_failure() const { return display_->failure(); }
     void ring_bell() { display_->ring_bell(); }
-    void close_display(const Page& page) { display_->close(page); }
+    void close_display(const Page& page) {
+        display_->close(page);
+        display_closed_ = true;
+    }
     // The page was on the alternate screen: its text goes onto the main one.
     void leave_page_text(const Page& page) const noexcept {
         if (display_->has_alternate_screen()) {
@@ -199,7 +203,9 @@ class PosixIo : public EitherKeyboard<TerminalKeyboard, StreamKeyboard> {
         if (!message.empty()) {
             std::fputs(message.c_str(), stderr);
         }
-        std::fflush(stderr);
+        // What the program wrote through stdio goes out too, after all the
+        // console's output: the two are buffered apart.
+        std::fflush(nullptr);
         signals::end_by_default(signals::termination());
         _exit(code); // no static destructors: the machine is one of them
     }
@@ -217,7 +223,7 @@ class PosixIo : public EitherKeyboard<TerminalKeyboard, StreamKeyboard> {
     // These run in signal handlers: async-signal-safe calls only.
     void hand_back_now(bool leave_page_text) const noexcept {
         hand_back_console();
-        if (display_) {
+        if (display_ && !display_closed_) {
             write_all(display_->fd(), display_->hand_back_sequence());
             if (leave_page_text && page_ != nullptr) {
                 write_page_text(display_->fd(), *page_, display_->utf8());
@@ -248,6 +254,8 @@ class PosixIo : public EitherKeyboard<TerminalKeyboard, StreamKeyboard> {
     TerminalModes input_modes_;
     StandardOutput output_;
     std::unique_ptr<Display> display_;
+    // Handed back already, by an end that went on to a crash (terminate).
+    std::atomic<bool> display_closed_ = false;
     std::optional<TerminalModes> display_modes_; // when the page is not on the keyboard's terminal
 };
 

@@ -18,18 +18,15 @@ void write_digit_char(std::uint8_t d) {
     write_char(static_cast<std::uint8_t>(digit_zero + d));
 }
 
-// Digits of value, least significant first, at least min_digits of them.
-// A value wider than its width keeps all its digits rather than being cut.
+// At least min_digits digits, the most significant first: the digits
+// before the last one, then the last. A value wider than its width keeps
+// all its digits rather than being cut; nothing is stored, so any width
+// fits.
 void write_decimal(std::uint16_t value, std::uint8_t min_digits) {
-    std::array<std::uint8_t, 5> digits{};
-    std::uint8_t count = 0;
-    do {
-        digits[count++] = static_cast<std::uint8_t>(value % 10);
-        value /= 10;
-    } while (value != 0 || count < min_digits);
-    while (count > 0) {
-        write_digit_char(digits[--count]);
+    if (value >= 10 || min_digits > 1) {
+        write_decimal(value / 10, static_cast<std::uint8_t>(min_digits - (min_digits > 1)));
     }
+    write_digit_char(static_cast<std::uint8_t>(value % 10));
 }
 
 } // namespace

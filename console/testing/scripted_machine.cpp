@@ -1,5 +1,6 @@
 #include "scripted_machine.hpp"
 
+#include <algorithm>
 #include <csignal>
 
 #include "core/absent_parts.hpp"
@@ -8,6 +9,7 @@
 #include "core/machine_policy.hpp"
 #include "core/pc_keys.hpp"
 #include "core/trace.hpp"
+#include "own_stack.hpp"
 
 namespace console::testing {
 
@@ -32,6 +34,13 @@ Keys operator+(Keys first, const Keys& second) {
     return first;
 }
 
+Keys after_pause(std::uint32_t ms, Keys later) {
+    if (!later.empty()) {
+        later.front().after_ms = ms;
+    }
+    return later;
+}
+
 std::string Run::row_text(std::uint8_t row) const {
     std::string text;
     for (const Cell& cell : screen.cells[row]) {
@@ -43,17 +52,13 @@ std::string Run::row_text(std::uint8_t row) const {
 
 namespace {
 
-struct Ended {
-    int code;
-};
-
-struct Stopped {};
-
 // The I/O of the shared policy, from a script: keys arrive on the key path
 // when the program waits (with those typed ahead behind them), whole, and
 // go nowhere back; output is recorded as written, never buffered; the page
 // is the run's own, nothing to take or give back; and time passes a
-// millisecond a byte.
+// millisecond a byte written or a key_waiting, and as a read waits out a
+// pause. The run ends as a process does: the program's own stack is left
+// where it stands.
 class ScriptedIo : public platform::WholeKeys,
                    public platform::NothingBehindARead,
                    public platform::KeysNotReturned,
@@ -62,17 +67,28 @@ class ScriptedIo : public platform::WholeKeys,
                    public platform::DisplayNeverFails,
                    public platform::EndsByItsCode {
   public:
-    ScriptedIo(const Script& script, Run& run) : script_(script), run_(run) { arrive(); }
+    ScriptedIo(const Script& script, Run& run, OwnStack& stack)
+        : script_(script), run_(run), stack_(stack) {
+        arrive();
+    }
 
     // ---- keyboard ----
     [[nodiscard]] bool has_key() const { return keys_.has_key(); }
     std::uint8_t take() { return keys_.take(); }
     // The next key comes when the program waits for one or asks whether
-    // one waits.
-    platform::Fill fill(int /*timeout_ms*/) {
+    // one waits; one after a pause not before its time, which a wait lets
+    // pass.
+    platform::Fill fill(int timeout_ms) {
         if (next_ == script_.keys.size()) {
             return platform::Fill::ended;
         }
+        const std::int64_t due = last_arrival_ms_ + script_.keys[next_].after_ms;
+        if (timeout_ms >= 0 && now_ms() + timeout_ms < due) {
+            waited_ms_ += timeout_ms;
+            return platform::Fill::timed_out;
+        }
+        waited_ms_ += std::max<std::int64_t>(due - now_ms(), 0);
+        last_arrival_ms_ = now_ms();
         keys_.arrive(next_key());
         arrive();
         return platform::Fill::arrived;
@@ -88,7 +104,7 @@ class ScriptedIo : public platform::WholeKeys,
     // ---- output: every byte is recorded as it is written ----
     void written(std::uint8_t c) {
         if (script_.stop_after_writes && run_.output.size() == *script_.stop_after_writes) {
-            throw Stopped{};
+            stack_.leave(); // the return code stays -1
         }
         run_.output.push_back(static_cast<char>(c));
         const std::size_t count = run_.output.size();
@@ -110,12 +126,16 @@ class ScriptedIo : public platform::WholeKeys,
     // ---- signals, clock, the end ----
     [[nodiscard]] bool interrupted() const { return interrupted_; }
     [[nodiscard]] int termination() const { return terminated_ ? SIGTERM : 0; }
+    // A millisecond a byte written and a look at the keys, and the time a
+    // read waits for a key after a pause.
     [[nodiscard]] std::int64_t now_ms() const {
-        return static_cast<std::int64_t>(run_.output.size());
+        return static_cast<std::int64_t>(run_.output.size()) + polls_ + waited_ms_;
     }
+    void polled() { ++polls_; }
     [[noreturn]] void exit(std::uint8_t code, const std::string& message) {
         run_.error += message;
-        throw Ended{code};
+        run_.return_code = code;
+        stack_.leave();
     }
 
   private:
@@ -138,8 +158,12 @@ class ScriptedIo : public platform::WholeKeys,
 
     const Script& script_;
     Run& run_;
+    OwnStack& stack_;
     platform::KeyPath keys_;
     std::size_t next_ = 0;
+    std::int64_t polls_ = 0;
+    std::int64_t waited_ms_ = 0;
+    std::int64_t last_arrival_ms_ = 0; // of the last key awaited, or the start
     bool interrupted_ = false;
     bool terminated_ = false;
 };
@@ -168,12 +192,25 @@ class TraceInRun final : public platform::TraceSink {
     Run& run_;
 };
 
+// The machine the operations act on for the length of the run, also of one
+// that an exception from the program ends: it leaves the program here as it
+// left, where on the host it would end the process.
+class Installed {
+  public:
+    explicit Installed(platform::Machine& machine) { platform::install(&machine); }
+    Installed(const Installed&) = delete;
+    Installed& operator=(const Installed&) = delete;
+    ~Installed() { platform::install(nullptr); }
+};
+
 } // namespace
 
 Run run(const std::function<void()>& program, const Script& script,
         const std::function<void(platform::Page&)>& prepare_page) {
+    platform::begin_run("testing::run");
     Run result;
-    ScriptedIo io(script, result);
+    OwnStack stack;
+    ScriptedIo io(script, result, stack);
     platform::MachinePolicy<ScriptedIo> machine(script.program_name, io);
     if (prepare_page) {
         prepare_page(machine.page_as_it_is());
@@ -184,16 +221,12 @@ Run run(const std::function<void()>& program, const Script& script,
         trace.emplace(script.program_name, trace_sink, [&io] { return io.now_ms(); });
         machine.set_trace(&*trace);
     }
-    platform::install(&machine);
-    try {
+    const Installed installed(machine);
+    stack.run([&] {
         machine.start();
         program();
         machine.end_program(0); // as on the host
-    } catch (const Ended& ended) {
-        result.return_code = ended.code;
-    } catch (const Stopped&) {
-    }
-    platform::install(nullptr);
+    });
     trace.reset(); // what it holds goes into the run
     result.screen = screen_of(machine.shown_page());
     result.keys_left = io.keys_left();

@@ -130,6 +130,9 @@ class WindowsIo : public EitherKeyboard<ConsoleKeyboard, StreamKeyboard>,
         if (!message.empty()) {
             write_to_standard_error(wide_of(message));
         }
+        // What the program wrote through stdio goes out too, after all the
+        // console's output: the two are buffered apart.
+        std::fflush(nullptr);
         std::_Exit(code); // no static destructors: the machine is one of them
     }
 

@@ -18,6 +18,9 @@ using testing::Keys;
 using testing::keys;
 using testing::keys_ahead;
 
+// A key still to come, long after the polls of a test: until then none waits.
+const Keys later = testing::after_pause(1000, keys("z"));
+
 TEST(KeyWaiting, LeavesTheKeyForTheNextRead) {
     std::string seen;
     const testing::Run run = redirected(
@@ -27,7 +30,7 @@ TEST(KeyWaiting, LeavesTheKeyForTheNextRead) {
             seen += static_cast<char>(read_key());
             seen += key_waiting() ? 'y' : 'n';
         },
-        keys_ahead("a"));
+        keys_ahead("a") + later);
     EXPECT_EQ(seen, "yyan");
     EXPECT_EQ(run.return_code, 0);
 }
@@ -42,7 +45,7 @@ TEST(KeyWaiting, HoldsWhileAnExtendedKeysScanCodeIsToBeRead) {
             }
             seen += key_waiting() ? 'y' : 'n';
         },
-        Keys{{0, true}, {0x48, true}});
+        Keys{{0, true}, {0x48, true}} + later);
     EXPECT_EQ(seen, "y0,y72,n");
 }
 
@@ -76,7 +79,7 @@ TEST(KeyWaiting, AnInterruptWaitsForTheNextOutput) {
             }
             exit_program(0);
         },
-        {.output_redirected = true, .break_after_writes = 1});
+        {.keys = later, .output_redirected = true, .break_after_writes = 1});
     EXPECT_TRUE(polled);
     EXPECT_EQ(run.return_code, 130);
 }
@@ -114,20 +117,72 @@ TEST(KeyWaiting, APollingLoopSeesAKeyTypedMeanwhile) {
     EXPECT_LE(run.output.size(), 5U);
 }
 
-// With nothing left to type no key ever waits, and the program goes on:
-// only a read that would wait for ever ends it.
-TEST(KeyWaiting, AtTheEndOfInputIsFalseAndThereIsNoEndYet) {
-    int polls = 0;
-    const testing::Run ended = redirected([&] {
-        for (; polls < 20 && !key_waiting(); ++polls) {
-            write_char('.');
-        }
-        read_key();
-    });
-    EXPECT_EQ(polls, 20);
-    EXPECT_EQ(ended.output, std::string(20, '.'));
-    EXPECT_EQ(ended.return_code, 1);
-    EXPECT_EQ(ended.error, "program: input ended\n");
+// At the end of input a poll ends the program as a read does, once the
+// keys that wait are read; a loop that only polls ends too.
+TEST(KeyWaiting, AtTheEndOfInputEndsTheProgramAsAReadDoes) {
+    struct Case {
+        testing::Keys keys;
+        std::string read;
+    };
+    for (const Case& c : {Case{{}, ""}, Case{keys("ab"), "ab"}, Case{keys_ahead("ab"), "ab"}}) {
+        std::string read;
+        const testing::Run run = redirected(
+            [&] {
+                for (;;) {
+                    if (key_waiting()) {
+                        read += static_cast<char>(read_key());
+                    }
+                }
+            },
+            c.keys);
+        EXPECT_EQ(read, c.read);
+        EXPECT_EQ(run.return_code, 1);
+        EXPECT_EQ(run.error, "program: input ended\n");
+    }
+}
+
+// An animation that polls between its frames runs through a scripted
+// pause: a frame and a look are two milliseconds of the clock, and the key
+// after the pause arrives at the first look for keys once it is over.
+TEST(KeyWaiting, APauseLetsAPollingAnimationRun) {
+    struct Case {
+        testing::Keys keys;
+        std::size_t fewest_frames;
+        std::size_t most_frames;
+    };
+    for (const Case& c : {Case{keys("x"), 0, 3}, Case{testing::after_pause(100, keys("x")), 50, 53},
+                          Case{keys("a") + testing::after_pause(40, keys("x")), 20, 23}}) {
+        std::size_t frames = 0;
+        const testing::Run run = redirected(
+            [&] {
+                for (;;) {
+                    while (!key_waiting()) {
+                        write_char('.');
+                        ++frames;
+                    }
+                    if (read_key() == 'x') {
+                        return;
+                    }
+                }
+            },
+            c.keys);
+        EXPECT_GE(frames, c.fewest_frames);
+        EXPECT_LE(frames, c.most_frames);
+        EXPECT_EQ(run.return_code, 0);
+    }
+}
+
+// A read waits a pause out: the key comes, with the time gone by.
+TEST(KeyWaiting, AReadWaitsAPauseOut) {
+    std::string read;
+    const testing::Run run = redirected(
+        [&] {
+            read += static_cast<char>(read_key());
+            read += static_cast<char>(read_key());
+        },
+        keys("a") + testing::after_pause(1000, keys("b")));
+    EXPECT_EQ(read, "ab");
+    EXPECT_EQ(run.return_code, 0);
 }
 
 } // namespace

@@ -38,17 +38,23 @@ TEST_P(NumberWriters, WriteExactlyTheseCharacters) {
 
 INSTANTIATE_TEST_SUITE_P(
     DecimalFixed, NumberWriters,
-    ::testing::Values(NumberCase{[] { write_decimal_fixed(0, 4); }, "0000"},
-                      NumberCase{[] { write_decimal_fixed(37, 4); }, "0037"},
-                      NumberCase{[] { write_decimal_fixed(5, 3); }, "005"},
-                      NumberCase{[] { write_decimal_fixed(495, 3); }, "495"},
-                      NumberCase{[] { write_decimal_fixed(2, 2); }, "02"},
-                      NumberCase{[] { write_decimal_fixed(79, 2); }, "79"},
-                      NumberCase{[] { write_decimal_fixed(1999, 4); }, "1999"},
-                      // Wider than the width: every digit, never cut.
-                      NumberCase{[] { write_decimal_fixed(12000, 4); }, "12000"},
-                      NumberCase{[] { write_decimal_fixed(65535, 4); }, "65535"},
-                      NumberCase{[] { write_decimal_fixed(100, 2); }, "100"}));
+    ::testing::Values(
+        NumberCase{[] { write_decimal_fixed(0, 4); }, "0000"},
+        NumberCase{[] { write_decimal_fixed(37, 4); }, "0037"},
+        NumberCase{[] { write_decimal_fixed(5, 3); }, "005"},
+        NumberCase{[] { write_decimal_fixed(495, 3); }, "495"},
+        NumberCase{[] { write_decimal_fixed(2, 2); }, "02"},
+        NumberCase{[] { write_decimal_fixed(79, 2); }, "79"},
+        NumberCase{[] { write_decimal_fixed(1999, 4); }, "1999"},
+        // Wider than the width: every digit, never cut.
+        NumberCase{[] { write_decimal_fixed(12000, 4); }, "12000"},
+        NumberCase{[] { write_decimal_fixed(65535, 4); }, "65535"},
+        NumberCase{[] { write_decimal_fixed(100, 2); }, "100"},
+        // Any width a byte gives: zeros, then the value's digits.
+        NumberCase{[] { write_decimal_fixed(0, 0); }, "0"},
+        NumberCase{[] { write_decimal_fixed(7, 6); }, "000007"},
+        NumberCase{[] { write_decimal_fixed(12345, 32); }, std::string(27, '0') + "12345"},
+        NumberCase{[] { write_decimal_fixed(65535, 255); }, std::string(250, '0') + "65535"}));
 
 INSTANTIATE_TEST_SUITE_P(DecimalTrimmed, NumberWriters,
                          ::testing::Values(NumberCase{[] { write_decimal_trimmed(0); }, "0"},

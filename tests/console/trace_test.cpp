@@ -174,7 +174,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "AL=20h AH=07h"}},
         // The scan code of an extended key still waits once its 0 is read.
         OperationCase{"key_waiting_with_and_without_a_key",
-                      Keys{{0, true}, {0x48, true}},
+                      Keys{{0, true}, {0x48, true}} + testing::after_pause(1000, keys("z")),
                       [] {
                           key_waiting();
                           read_key();

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "session_waits.hpp"
+#include "support/run_to_end.hpp"
 
 namespace e2e {
 namespace {
@@ -235,7 +236,9 @@ INSTANTIATE_TEST_SUITE_P(
                               128 + SIGTERM},
                       EndCase{"Sighup", "break", "running",
                               [](TerminalSession& session) { session.send_signal(SIGHUP); },
-                              128 + SIGHUP}),
+                              128 + SIGHUP},
+                      EndCase{"StdExit", "std_exit", "hidden",
+                              [](TerminalSession& session) { session.type("x"); }, 9}),
     [](const ::testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
 
 TEST(ConsoleHandBack, FinalPageStaysOnTheMainScreen) {
@@ -246,6 +249,39 @@ TEST(ConsoleHandBack, FinalPageStaysOnTheMainScreen) {
     ASSERT_FALSE(session.alternate_screen()) << session.screen_text();
     ASSERT_TRUE(session.wait_for_row(0, "final page")) << session.screen_text();
     EXPECT_EQ(session.row_text(1), "second row") << session.screen_text();
+}
+
+// The runtime's word on an exception that left the program stays on the
+// main screen, after the page handed back, not on the page and erased.
+TEST(ConsoleHandBack, ShowsAnUncaughtExceptionAfterThePage) {
+    TerminalSession session(driver("uncaught_exception"));
+    ASSERT_TRUE(session.wait_for_text("hidden", startup)) << session.screen_text();
+    session.type("x");
+    ASSERT_TRUE(session.wait_exit());
+    EXPECT_TRUE(session.modes_restored());
+    EXPECT_FALSE(session.alternate_screen()) << session.screen_text();
+    EXPECT_TRUE(session.wait_for_text("left the program")) << session.screen_text();
+    const std::string screen = session.screen_text();
+    EXPECT_LT(screen.find("hidden"), screen.find("left the program")) << screen;
+    EXPECT_EQ(screen.find("hidden"), screen.rfind("hidden")) << "the page's text left once\n"
+                                                             << screen;
+}
+
+// A second run_on_host inside a run is the program's mistake, said so.
+TEST(ConsoleRun, InsideARunIsRefused) {
+    const test_support::RunResult run =
+        test_support::run_program({DRIVER_PATH, "nested_run"}, "", 2s);
+    EXPECT_EQ(run.exit.signal, SIGABRT);
+    EXPECT_EQ(run.error, "console: run_on_host inside a run\n");
+}
+
+// What a program wrote through stdio is not lost at its end: it goes out
+// after the console's output, each buffered apart.
+TEST(ConsoleOutput, StdioWrittenBeforeTheEndGoesOutAfterTheConsoles) {
+    const test_support::RunResult run =
+        test_support::run_program({DRIVER_PATH, "stdio_then_exit"}, "", 2s);
+    EXPECT_EQ(run.exit.code, 0) << run.error;
+    EXPECT_EQ(run.output, "consolestdio ");
 }
 
 } // namespace

@@ -64,5 +64,38 @@ TEST(PolledKeysFromAPipe, AreItsBytes) {
     EXPECT_EQ(run.output, "polling\r\n61h\r\n1Bh\r\n");
 }
 
+// At the end of input a poll ends the program as a read does, whatever
+// the input was: the keys it held are read first.
+struct EndedInput {
+    const char* name;
+    std::string keys;
+    test_support::Stream input;
+    std::string output;
+};
+
+void PrintTo(const EndedInput& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class PolledKeysToTheEnd : public ::testing::TestWithParam<EndedInput> {};
+
+TEST_P(PolledKeysToTheEnd, EndAsAReadDoes) {
+    const EndedInput& c = GetParam();
+    const test_support::RunResult run = test_support::run_program(
+        {DRIVER_PATH, "polled_keys"}, c.keys, 2s, test_support::Stream::pipe(), c.input);
+    EXPECT_FALSE(run.timed_out);
+    EXPECT_EQ(run.exit.code, 1);
+    EXPECT_EQ(run.error, "console_driver: input ended\n");
+    EXPECT_EQ(run.output, c.output);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, PolledKeysToTheEnd,
+    ::testing::Values(
+        EndedInput{"DevNull", "", test_support::Stream::file("/dev/null"), "polling\r\n"},
+        EndedInput{"EmptyPipe", "", test_support::Stream::broken_pipe(), "polling\r\n"},
+        EndedInput{"PipeOfKeys", "ab", test_support::Stream::pipe(), "polling\r\n61h\r\n62h\r\n"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace
 } // namespace e2e

@@ -8,12 +8,21 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "console/console.hpp"
+
+namespace console {
+
+// For GoogleTest's messages: a cell as its character and attribute,
+// {48h 'H', 07h}.
+void PrintTo(const Cell& cell, std::ostream* out);
+
+} // namespace console
 
 namespace console::testing {
 
@@ -22,9 +31,15 @@ namespace console::testing {
 // typed ahead arrives together with the key before it (or at the start), so
 // it is already waiting when the program next tests for a break or flushes.
 // An extended key is two: 0, then its scan code (console/keys.hpp).
+//
+// The run's clock is scripted: a millisecond passes for each byte written
+// and for each key_waiting. A key after a pause arrives no sooner than
+// after_ms after the key before it arrived (or the start): until then
+// key_waiting says that none waits, and a read waits the pause out.
 struct Key {
     std::uint8_t code = 0;
     bool typed_ahead = false;
+    std::uint32_t after_ms = 0; // the pause before it, for a key not typed ahead
 };
 
 using Keys = std::vector<Key>;
@@ -34,6 +49,9 @@ Keys keys(std::string_view text);
 // One key per character of text, each already typed ahead.
 Keys keys_ahead(std::string_view text);
 Keys operator+(Keys first, const Keys& second);
+// later, its first key after a pause of ms: a program that polls runs that
+// long before it comes.
+Keys after_pause(std::uint32_t ms, Keys later);
 
 inline constexpr std::uint8_t ctrl_c = 3;
 
@@ -49,8 +67,22 @@ struct Screen {
     std::uint8_t cursor_column = 0;
     bool cursor_shown = true; // until hide_cursor
 
+    // The page a run starts from: blanks in grey on black (20h, 07h), the
+    // cursor at the top left and shown. (Screen{} holds cells of zeros.)
+    [[nodiscard]] static constexpr Screen blank() {
+        Screen screen;
+        for (Row& row : screen.cells) {
+            row.fill({.character = ' ', .attribute = 0x07});
+        }
+        return screen;
+    }
+
     friend bool operator==(const Screen&, const Screen&) = default;
 };
+
+// For GoogleTest's messages: a screen as the text of its rows down to the
+// last that is not blank, the attributes other than 07h, and the cursor.
+void PrintTo(const Screen& screen, std::ostream* out);
 
 struct Script {
     Keys keys;

@@ -2,6 +2,8 @@
 // the first argument, for the end-to-end tests to watch through a terminal.
 #include <array>
 #include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
 #include <string_view>
 
 #include "console/console.hpp"
@@ -164,6 +166,35 @@ void carriage_return_only() {
     exit_program(0);
 }
 
+// Ends by the C library's exit, not exit_program, once a key is read.
+void std_exit() {
+    hide_cursor();
+    write_text("hidden$");
+    read_key();
+    std::exit(9);
+}
+
+// Text through stdio before the console's and the end.
+void stdio_then_exit() {
+    std::fputs("stdio ", stdout);
+    write_text("console$");
+    exit_program(0);
+}
+
+// An exception that leaves the program from the page, once a key is read.
+void uncaught_exception() {
+    hide_cursor();
+    write_text("hidden$");
+    read_key();
+    throw std::runtime_error("left the program");
+}
+
+// run_on_host again, inside the run.
+void nested_run() {
+    write_text("outer$");
+    run_on_host("inner", [] {});
+}
+
 struct Scenario {
     std::string_view name;
     void (*run)();
@@ -183,6 +214,10 @@ constexpr Scenario scenarios[] = {
     {"one_character", one_character},
     {"line_past_the_width", line_past_the_width},
     {"carriage_return_only", carriage_return_only},
+    {"std_exit", std_exit},
+    {"stdio_then_exit", stdio_then_exit},
+    {"uncaught_exception", uncaught_exception},
+    {"nested_run", nested_run},
 };
 
 } // namespace
