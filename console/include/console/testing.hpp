@@ -53,7 +53,7 @@ struct Screen {
 };
 
 struct Script {
-    Keys keys;
+    Keys keys{};
     // Standard output a file or pipe: the bytes only, no screen drawn.
     bool output_redirected = false;
     // An interrupt signal arrives once this many bytes have been written;
