@@ -51,7 +51,11 @@ endforeach()
 # a static library alone.
 target_include_directories(console PUBLIC $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
 set(installed_libraries console)
-if(NOT BUILD_SHARED_LIBS)
+set(left_out_headers "")
+if(BUILD_SHARED_LIBS)
+  # Its header too, then: a test finds no declaration whose library is not there.
+  set(left_out_headers PATTERN testing.hpp EXCLUDE)
+else()
   set_target_properties(console_testing PROPERTIES EXPORT_NAME testing)
   list(APPEND installed_libraries console_testing)
 endif()
@@ -63,7 +67,7 @@ foreach(library IN LISTS installed_libraries)
 endforeach()
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/console/include/console ${CONSOLE_GENERATED_INCLUDE_DIR}/console
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT library
-  FILES_MATCHING PATTERN "*.hpp")
+  FILES_MATCHING PATTERN "*.hpp" ${left_out_headers})
 install(EXPORT console-targets NAMESPACE pcconsole:: FILE pcconsole-targets.cmake
   DESTINATION ${CONSOLE_CMAKE_DIR} COMPONENT library)
 # Its reference, console(3).
