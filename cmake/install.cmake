@@ -85,6 +85,11 @@ if(CONSOLE_HOST STREQUAL "posix" AND NOT BUILD_SHARED_LIBS)
     set(CONSOLE_PACKAGE_CURSES search)
   endif()
 endif()
+# The C++ library it is built with, which a program's must be.
+include(${CMAKE_CURRENT_LIST_DIR}/pcconsole_cxx_library.cmake)
+pcconsole_cxx_library(CONSOLE_CXX_LIBRARY)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/pcconsole_cxx_library.cmake DESTINATION ${CONSOLE_CMAKE_DIR}
+  COMPONENT library)
 foreach(package IN ITEMS pcconsole console)
   set(package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/${package})
   configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/${package}Config.cmake.in
