@@ -103,6 +103,31 @@ endforeach()
 include(${CMAKE_CURRENT_LIST_DIR}/program_functions_install.cmake)
 console_install_program_functions(${CONSOLE_CMAKE_DIR} library)
 
+# An optimising emscripten link runs the JavaScript parser acorn under node,
+# which a node from elsewhere than Debian's emscripten does not find: where
+# this build's links had to name it, pkg-config's do too, through a
+# configuration of their own (a compiler flag, where CMake's links have a
+# launcher).
+if(CONSOLE_HOST STREQUAL "web")
+  pcconsole_emscripten_link_launcher(acorn_launcher)
+  find_program(em_config em-config HINTS ${EMSCRIPTEN_ROOT_PATH} NO_CACHE)
+  if(acorn_launcher AND em_config)
+    execute_process(COMMAND ${em_config} EM_CONFIG
+      OUTPUT_VARIABLE pcconsole_em_config OUTPUT_STRIP_TRAILING_WHITESPACE)
+    # It knows itself by its installed name, known at install time.
+    set(pcconsole_em_config_self "@pcconsole_em_config_self@")
+    configure_file(${CMAKE_CURRENT_LIST_DIR}/pcconsole_emscripten_config.in
+      ${PROJECT_BINARY_DIR}/emscripten_config.in @ONLY)
+    install(CODE "
+      set(pcconsole_em_config_self \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pcconsole/emscripten_config\")
+      configure_file(\"${PROJECT_BINARY_DIR}/emscripten_config.in\" \"${PROJECT_BINARY_DIR}/emscripten_config\" @ONLY)"
+      COMPONENT library)
+    install(FILES ${PROJECT_BINARY_DIR}/emscripten_config DESTINATION ${CMAKE_INSTALL_LIBDIR}/pcconsole
+      COMPONENT library)
+    string(APPEND CONSOLE_PC_LIBS " --em-config \${libdir}/pcconsole/emscripten_config")
+  endif()
+endif()
+
 # The pkg-config modules. What a program links besides the library is the
 # host's (CONSOLE_PC_LIBS): with a static library in Libs, with a shared one,
 # which links it itself, in Libs.private. They name absolute directories, so
