@@ -51,7 +51,11 @@ endforeach()
 # a static library alone.
 target_include_directories(console PUBLIC $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
 set(installed_libraries console)
-if(NOT BUILD_SHARED_LIBS)
+set(left_out_headers "")
+if(BUILD_SHARED_LIBS)
+  # Its header too, then: a test finds no declaration whose library is not there.
+  set(left_out_headers PATTERN testing.hpp EXCLUDE)
+else()
   set_target_properties(console_testing PROPERTIES EXPORT_NAME testing)
   list(APPEND installed_libraries console_testing)
 endif()
@@ -63,7 +67,7 @@ foreach(library IN LISTS installed_libraries)
 endforeach()
 install(DIRECTORY ${PROJECT_SOURCE_DIR}/console/include/console ${CONSOLE_GENERATED_INCLUDE_DIR}/console
   DESTINATION ${CMAKE_INSTALL_INCLUDEDIR} COMPONENT library
-  FILES_MATCHING PATTERN "*.hpp")
+  FILES_MATCHING PATTERN "*.hpp" ${left_out_headers})
 install(EXPORT console-targets NAMESPACE pcconsole:: FILE pcconsole-targets.cmake
   DESTINATION ${CONSOLE_CMAKE_DIR} COMPONENT library)
 # Its reference, console(3).
@@ -81,6 +85,11 @@ if(CONSOLE_HOST STREQUAL "posix" AND NOT BUILD_SHARED_LIBS)
     set(CONSOLE_PACKAGE_CURSES search)
   endif()
 endif()
+# The C++ library it is built with, which a program's must be.
+include(${CMAKE_CURRENT_LIST_DIR}/pcconsole_cxx_library.cmake)
+pcconsole_cxx_library(CONSOLE_CXX_LIBRARY)
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/pcconsole_cxx_library.cmake DESTINATION ${CONSOLE_CMAKE_DIR}
+  COMPONENT library)
 foreach(package IN ITEMS pcconsole console)
   set(package_dir ${CMAKE_INSTALL_LIBDIR}/cmake/${package})
   configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/${package}Config.cmake.in
@@ -93,6 +102,31 @@ foreach(package IN ITEMS pcconsole console)
 endforeach()
 include(${CMAKE_CURRENT_LIST_DIR}/program_functions_install.cmake)
 console_install_program_functions(${CONSOLE_CMAKE_DIR} library)
+
+# An optimising emscripten link runs the JavaScript parser acorn under node,
+# which a node from elsewhere than Debian's emscripten does not find: where
+# this build's links had to name it, pkg-config's do too, through a
+# configuration of their own (a compiler flag, where CMake's links have a
+# launcher).
+if(CONSOLE_HOST STREQUAL "web")
+  pcconsole_emscripten_link_launcher(acorn_launcher)
+  find_program(em_config em-config HINTS ${EMSCRIPTEN_ROOT_PATH} NO_CACHE)
+  if(acorn_launcher AND em_config)
+    execute_process(COMMAND ${em_config} EM_CONFIG
+      OUTPUT_VARIABLE pcconsole_em_config OUTPUT_STRIP_TRAILING_WHITESPACE)
+    # It knows itself by its installed name, known at install time.
+    set(pcconsole_em_config_self "@pcconsole_em_config_self@")
+    configure_file(${CMAKE_CURRENT_LIST_DIR}/pcconsole_emscripten_config.in
+      ${PROJECT_BINARY_DIR}/emscripten_config.in @ONLY)
+    install(CODE "
+      set(pcconsole_em_config_self \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pcconsole/emscripten_config\")
+      configure_file(\"${PROJECT_BINARY_DIR}/emscripten_config.in\" \"${PROJECT_BINARY_DIR}/emscripten_config\" @ONLY)"
+      COMPONENT library)
+    install(FILES ${PROJECT_BINARY_DIR}/emscripten_config DESTINATION ${CMAKE_INSTALL_LIBDIR}/pcconsole
+      COMPONENT library)
+    string(APPEND CONSOLE_PC_LIBS " --em-config \${libdir}/pcconsole/emscripten_config")
+  endif()
+endif()
 
 # The pkg-config modules. What a program links besides the library is the
 # host's (CONSOLE_PC_LIBS): with a static library in Libs, with a shared one,

@@ -19,9 +19,9 @@ struct CommandLine {
     int argc = 0;
     char** argv = nullptr;
     // For --help: what the program does, its keys and how it ends.
-    std::string_view help;
+    std::string_view help{};
     // For --version, after the program's name; the name alone without one.
-    std::string_view version;
+    std::string_view version{};
     // --version adds a line naming this library and its licence.
     bool names_library = false;
     // The program has a manual page of its name (on Windows, a README.txt

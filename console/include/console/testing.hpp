@@ -85,7 +85,7 @@ struct Screen {
 void PrintTo(const Screen& screen, std::ostream* out);
 
 struct Script {
-    Keys keys;
+    Keys keys{};
     // Standard output a file or pipe: the bytes only, no screen drawn.
     bool output_redirected = false;
     // An interrupt signal arrives once this many bytes have been written;
