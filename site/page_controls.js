@@ -10,6 +10,7 @@ const runButton = document.getElementById('run');
 const status = document.getElementById('status');
 const canvas = document.getElementById('screen');
 const pageText = document.getElementById('page-text');
+const leaveHint = document.getElementById('leave-hint');
 
 const textRows = Array.from({ length: rows }, () => pageText.appendChild(document.createElement('div')));
 const screen = new Screen(canvas, textRows);
@@ -94,22 +95,50 @@ function send(event) {
 }
 
 // Keys that are the browser's, whatever the program would make of them:
-// its zoom, which the PC's table gives nothing for.
+// its zoom, which the PC's table gives nothing for. By the character typed,
+// which German and Italian type on other keys (+ on BracketRight, - on
+// Slash) and French - on Digit6, or by the US keys' places.
+const zoomCharacters = ['+', '=', '-', '0'];
+const zoomPlaces = ['Equal', 'Minus', 'Digit0'];
 function zoomKey(event) {
-  const zoom = event.code === 'Equal' || event.code === 'Minus' || event.code === 'Digit0' ||
-    (event.code.startsWith('Numpad') && ['+', '-', '0'].includes(event.key));
+  const zoom = zoomCharacters.includes(event.key) || zoomPlaces.includes(event.code);
   return event.ctrlKey && !event.altKey && zoom;
 }
 
+// A letter key by the letter the layout types there, else by its place (a
+// layout whose letters are not Latin), as the PC's table takes Ctrl-letters.
+const isLetter = (event, letter) =>
+  /^[a-z]$/i.test(event.key) ? event.key.toLowerCase() === letter : event.code === `Key${letter.toUpperCase()}`;
+
 // The keys that paste by a terminal's habit; Ctrl+V stays the PC's 16h.
-const pastesAlways = (event) => event.ctrlKey && event.shiftKey && !event.altKey && event.code === 'KeyV';
+const pastesAlways = (event) => event.ctrlKey && event.shiftKey && !event.altKey && isLetter(event, 'v');
 const pastesText = (event) => event.shiftKey && !event.ctrlKey && !event.altKey && event.code === 'Insert';
 
 // Shift+Insert pastes what the clipboard holds; with nothing there it is
 // the PC's Shift-Ins. The browser's paste comes in the same task as the key.
 let insertKey = null;
 
+// The way out of the screen, by the full stop typed: AZERTY's is Shift and
+// the key of US's comma.
+const leavesScreen = (event) => event.ctrlKey && !event.altKey && !event.metaKey && event.key === '.';
+
+// Out of the screen to the hint under it: from there Tab goes on past the
+// screen and Shift+Tab back before it, the screen passed over meanwhile.
+function leaveScreen() {
+  canvas.tabIndex = -1;
+  leaveHint.focus();
+}
+// The browser has chosen where the focus goes before the hint loses it.
+leaveHint.addEventListener('blur', () => {
+  canvas.tabIndex = 0;
+});
+
 function keyDown(event) {
+  if (leavesScreen(event)) {
+    event.preventDefault();
+    leaveScreen(); // the program is given nothing, and the way out stays once it has ended
+    return;
+  }
   // The system's own shortcuts stay the system's, and every key is the
   // browser's again once the run has ended. A virtual keyboard's keys are
   // "Unidentified" here: their text comes as input below.
@@ -132,10 +161,6 @@ function keyDown(event) {
     return;
   }
   event.preventDefault();
-  if (event.ctrlKey && !event.altKey && event.code === 'Period') {
-    picker.focus(); // the way out of the screen, which gives the program nothing
-    return;
-  }
   send(key);
 }
 
@@ -212,6 +237,31 @@ touchKeys.addEventListener('input', (event) => {
   takeTyped();
 });
 touchKeys.addEventListener('compositionend', takeTyped);
+
+// A row of buttons that is one stop in the Tab order, as a toolbar is: the
+// arrows, Home and End move within it, and Tab and Shift+Tab leave it from
+// its last and its first button. So a keyboard gets past the footer's
+// many keys, and the panel's, in one press.
+function oneTabStop(group) {
+  group.addEventListener('keydown', (event) => {
+    const buttons = [...group.querySelectorAll('button:enabled')];
+    const at = buttons.indexOf(document.activeElement);
+    if (at < 0 || event.ctrlKey || event.altKey || event.metaKey) {
+      return;
+    }
+    if (event.key === 'Tab') {
+      buttons.at(event.shiftKey ? 0 : -1).focus(); // the browser moves on from there
+      return;
+    }
+    const to = { ArrowRight: at + 1, ArrowDown: at + 1, ArrowLeft: at - 1, ArrowUp: at - 1, Home: 0, End: -1 }[event.key];
+    if (to !== undefined) {
+      event.preventDefault();
+      buttons.at(to % buttons.length).focus();
+    }
+  });
+}
+oneTabStop(document.getElementById('keys'));
+oneTabStop(document.getElementById('trace-controls'));
 
 document.getElementById('keys').addEventListener('click', (event) => {
   const button = event.target.closest('button');

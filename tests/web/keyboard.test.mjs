@@ -1,0 +1,166 @@
+// The page by keyboard alone and on the layouts its users type on: the way
+// out of the screen by the character typed, every control a few presses
+// from the screen, the browser's zoom keys wherever a layout puts them.
+import assert from 'node:assert/strict';
+import { after, before, test } from 'node:test';
+import {
+  ended, handed, openProgram, startBrowser, strike, type, watchKeys,
+} from './browser.mjs';
+
+let session;
+before(async () => {
+  session = await startBrowser();
+});
+after(() => session.close());
+
+// A key as a layout gives it, through the browser's own input: its
+// KeyboardEvent key and code, with the modifiers held.
+const modifierBits = { Alt: 1, Control: 2, Shift: 8 };
+async function layoutKey(page, { key, code, modifiers = [] }) {
+  const client = await page.createCDPSession();
+  const bits = modifiers.reduce((sum, modifier) => sum + modifierBits[modifier], 0);
+  for (const type of ['rawKeyDown', 'keyUp']) {
+    await client.send('Input.dispatchKeyEvent', { type, key, code, modifiers: bits });
+  }
+  await client.detach();
+}
+
+const focused = (page) => page.evaluate(() => {
+  const element = document.activeElement;
+  if (element === document.body) {
+    return 'body';
+  }
+  return element.id || `${element.closest('[id]').id} ${element.textContent}`;
+});
+
+// The full stop on each layout, with Ctrl: on AZERTY it is Shift and the key
+// where US has its comma.
+const fullStops = [
+  { layout: 'US', key: '.', code: 'Period', modifiers: ['Control'] },
+  { layout: 'German', key: '.', code: 'Period', modifiers: ['Control'] },
+  { layout: 'Italian', key: '.', code: 'Period', modifiers: ['Control'] },
+  { layout: 'French AZERTY', key: '.', code: 'Comma', modifiers: ['Control', 'Shift'] },
+];
+
+for (const stop of fullStops) {
+  test(`${stop.layout}: Ctrl+. leaves the screen, the program given nothing, also once it has ended`, async () => {
+    const page = await openProgram(session, 'fibonacci');
+    await watchKeys(page);
+    await page.focus('#screen');
+    await layoutKey(page, stop);
+    assert.equal(await focused(page), 'leave-hint');
+    assert.deepEqual(await handed(page), []);
+    await page.focus('#screen');
+    await type(page, '9x');
+    await ended(page);
+    await page.focus('#screen');
+    await layoutKey(page, stop);
+    assert.equal(await focused(page), 'leave-hint');
+    await page.close();
+  });
+}
+
+// On a layout's own keys, by the US key's place, and AZERTY's 0 (à
+// unshifted) by its place: the browser's zoom, the program given nothing.
+const zoomKeys = [
+  { layout: 'US', name: 'Ctrl+=', key: '=', code: 'Equal' },
+  { layout: 'US', name: 'Ctrl++', key: '+', code: 'Equal', shift: true },
+  { layout: 'US', name: 'Ctrl+-', key: '-', code: 'Minus' },
+  { layout: 'US', name: 'Ctrl+0', key: '0', code: 'Digit0' },
+  { layout: 'US', name: 'Ctrl and the keypad\'s +', key: '+', code: 'NumpadAdd' },
+  { layout: 'German', name: 'Ctrl++', key: '+', code: 'BracketRight' },
+  { layout: 'German', name: 'Ctrl+-', key: '-', code: 'Slash' },
+  { layout: 'German', name: 'Ctrl+= (Shift+0)', key: '=', code: 'Digit0', shift: true },
+  { layout: 'Italian', name: 'Ctrl++', key: '+', code: 'BracketRight' },
+  { layout: 'Italian', name: 'Ctrl+-', key: '-', code: 'Slash' },
+  { layout: 'French AZERTY', name: 'Ctrl+-', key: '-', code: 'Digit6' },
+  { layout: 'French AZERTY', name: 'Ctrl+=', key: '=', code: 'Equal' },
+  { layout: 'French AZERTY', name: 'Ctrl+0 (à unshifted)', key: 'à', code: 'Digit0' },
+];
+
+test('the zoom keys of every layout are left to the browser; the program is given nothing', async () => {
+  const page = await openProgram(session, 'fibonacci');
+  await watchKeys(page);
+  await page.focus('#screen');
+  for (const { key, code, shift } of zoomKeys) {
+    await layoutKey(page, { key, code, modifiers: shift ? ['Control', 'Shift'] : ['Control'] });
+  }
+  const left = await page.evaluate(() => window.leftToBrowser);
+  assert.deepEqual(
+    zoomKeys.filter((_, i) => !left[i]).map(({ layout, name }) => `${layout} ${name}`),
+    [],
+    'swallowed',
+  );
+  assert.deepEqual(await handed(page), []);
+  await page.close();
+});
+
+test('Ctrl+Shift+V pastes by the letter typed (Dvorak\'s V is on US\'s full stop); Ctrl+6 is the program\'s', async () => {
+  const page = await openProgram(session, 'fibonacci');
+  await watchKeys(page);
+  await page.focus('#screen');
+  await layoutKey(page, { key: 'V', code: 'Period', modifiers: ['Control', 'Shift'] });
+  await layoutKey(page, { key: '6', code: 'Digit6', modifiers: ['Control'] });
+  assert.deepEqual(await page.evaluate(() => window.leftToBrowser), [true, false]);
+  assert.deepEqual(await handed(page), ['Digit6 6 ctrl']);
+  await page.close();
+});
+
+// The presses each control takes from the screen: Ctrl+., then Tab (or
+// Shift+Tab) until the focus is back where it began, and within a toolbar
+// the arrows each way from where the Tab entered it.
+async function pressesFromScreen(page, back) {
+  const presses = new Map();
+  const reached = (name, count) => presses.set(name, Math.min(presses.get(name) ?? Infinity, count));
+  await page.focus('#screen');
+  await strike(page, '.', ['Control']);
+  for (let count = 2; count < 30; ++count) {
+    await strike(page, 'Tab', back ? ['Shift'] : []);
+    const entry = await focused(page);
+    if (['body', 'screen'].includes(entry) || presses.has(entry)) {
+      break;
+    }
+    reached(entry, count);
+    const entered = await page.evaluateHandle(() => document.activeElement);
+    const inToolbar = await page.evaluate(
+      () => document.activeElement.closest('[role=toolbar]')?.querySelectorAll('button:enabled').length ?? 0,
+    );
+    for (const arrow of inToolbar ? ['ArrowRight', 'ArrowLeft'] : []) {
+      for (let step = 1; step < inToolbar; ++step) {
+        await strike(page, arrow);
+        reached(await focused(page), count + step);
+      }
+      await entered.focus();
+    }
+  }
+  return presses;
+}
+
+for (const panel of [false, true]) {
+  test(`every control within a dozen presses of the screen, the trace panel ${panel ? 'shown' : 'hidden'}`, async () => {
+    const page = await openProgram(session, 'fibonacci');
+    if (panel) {
+      await page.click('#trace-toggle');
+    }
+    const presses = new Map();
+    for (const back of [false, true]) {
+      for (const [name, count] of await pressesFromScreen(page, back)) {
+        presses.set(name, Math.min(presses.get(name) ?? Infinity, count));
+      }
+    }
+    const controls = await page.$$eval(
+      `header select, header button, ${panel ? '#trace-controls button,' : ''} #keys button`,
+      (elements) => elements.map((element) => element.id || `keys ${element.textContent}`),
+    );
+    const far = controls.filter((name) => !(presses.get(name) <= 12)).map((name) => `${name}: ${presses.get(name)}`);
+    assert.deepEqual(far, []);
+    // Back to the screen from the way out.
+    await page.focus('#screen');
+    await strike(page, '.', ['Control']);
+    await strike(page, 'Tab', ['Shift']);
+    assert.equal(await focused(page), 'trace-toggle');
+    await strike(page, 'Tab');
+    assert.equal(await focused(page), 'screen');
+    await page.close();
+  });
+}
