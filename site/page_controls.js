@@ -1,6 +1,7 @@
 // The page's controls: the picker, one program run at a time on the screen,
 // the keys typed, pasted or sent from the page's buttons, and the status line.
 import { Announcer } from './announcer.js';
+import { codePoints } from './font.js';
 import { ProgramRun } from './program_run.js';
 import { Screen, rows } from './screen.js';
 import { TracePanel } from './trace_panel.js';
@@ -133,6 +134,36 @@ leaveHint.addEventListener('blur', () => {
   canvas.tabIndex = 0;
 });
 
+// Alt held while digits are typed on the keypad gives the code they make,
+// as the PC does, once Alt is let go; nothing for 0. Any other key but a
+// modifier ends the number unmade.
+let altDigits = null;
+const modifierKeys = ['Alt', 'AltGraph', 'Control', 'Shift'];
+
+function altKeypadDigit(event) {
+  const digit = /^Numpad([0-9])$/.exec(event.code);
+  if (digit && event.altKey && !event.ctrlKey) {
+    altDigits = ((altDigits ?? 0) * 10 + Number(digit[1])) % 256;
+    return true;
+  }
+  if (!modifierKeys.includes(event.key)) {
+    altDigits = null;
+  }
+  return false;
+}
+
+function keyUp(event) {
+  if (event.key !== 'Alt' || altDigits === null) {
+    return;
+  }
+  event.preventDefault(); // a menu the browser opens on Alt's release
+  const code = altDigits;
+  altDigits = null;
+  if (code !== 0) {
+    send({ code: '', key: String.fromCodePoint(codePoints[code]), shift: false, ctrl: false, alt: false });
+  }
+}
+
 function keyDown(event) {
   if (leavesScreen(event)) {
     event.preventDefault();
@@ -146,6 +177,10 @@ function keyDown(event) {
     return;
   }
   if (zoomKey(event) || pastesAlways(event)) {
+    return;
+  }
+  if (altKeypadDigit(event)) {
+    event.preventDefault();
     return;
   }
   const key = {
@@ -192,6 +227,7 @@ function paste(event) {
 }
 
 canvas.addEventListener('keydown', keyDown);
+canvas.addEventListener('keyup', keyUp);
 canvas.addEventListener('paste', paste);
 
 // A touch screen's keyboard types into the hidden text area.
@@ -203,14 +239,24 @@ canvas.addEventListener('pointerdown', (event) => {
   }
 });
 // A right click meets the text area under the pointer, so that the
-// browser's menu there can paste; the screen keeps the keys meanwhile.
+// browser's menu there can paste; the screen keeps the keys meanwhile. So
+// does a middle click where the system keeps a primary selection (X11,
+// Wayland), which the browser pastes there as the button is let go.
+const primarySelection = /Linux|BSD/.test(navigator.userAgent) && !/Android/.test(navigator.userAgent);
 canvas.addEventListener('mousedown', (event) => {
-  if (event.button === 2) {
+  if (event.button === 2 || (event.button === 1 && primarySelection)) {
     event.preventDefault(); // the screen would take the focus back
     touchKeys.classList.add('under-pointer');
     touchKeys.style.left = `${event.clientX - 8}px`;
     touchKeys.style.top = `${event.clientY - 8 + scrollY}px`;
     touchKeys.focus();
+  }
+});
+// A middle click's paste comes with the button's release; with none the
+// screen takes the focus back.
+touchKeys.addEventListener('mouseup', (event) => {
+  if (event.button === 1) {
+    setTimeout(() => document.activeElement === touchKeys && canvas.focus(), 0);
   }
 });
 touchKeys.addEventListener('blur', () => touchKeys.classList.remove('under-pointer'));

@@ -1,10 +1,11 @@
 // The page by keyboard alone and on the layouts its users type on: the way
 // out of the screen by the character typed, every control a few presses
-// from the screen, the browser's zoom keys wherever a layout puts them.
+// from the screen, the browser's zoom keys wherever a layout puts them, the
+// PC's Alt with the keypad's digits, and a middle click's paste.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import {
-  ended, handed, openProgram, startBrowser, strike, type, watchKeys,
+  codesOf, ended, handed, mirrorRows, openProgram, press, scriptedRun, startBrowser, strike, type, watchKeys,
 } from './browser.mjs';
 
 let session;
@@ -164,3 +165,70 @@ for (const panel of [false, true]) {
     await page.close();
   });
 }
+
+// Alt held, the digits on the keypad, Alt let go: the code they make, as the
+// PC gives it; 0 gives nothing, and a number past 255 wraps as the PC's byte.
+async function altKeypad(page, digits) {
+  await page.keyboard.down('Alt');
+  for (const digit of digits) {
+    await page.keyboard.press(`Numpad${digit}`);
+  }
+  await page.keyboard.up('Alt');
+}
+
+test('fibonacci: Alt with the keypad\'s digits types the code they make', async () => {
+  const page = await openProgram(session, 'fibonacci');
+  await watchKeys(page);
+  await page.focus('#screen');
+  await altKeypad(page, '0');
+  assert.deepEqual(await handed(page), []);
+  // 50, the 2, refused; 313, past a byte, is 57, the 9; 13 is Enter, the closing key.
+  for (const digits of ['50', '313', '13']) {
+    const waits = await page.evaluate(() => window.consolePage.waits);
+    await altKeypad(page, digits);
+    await page.waitForFunction(
+      (before) => window.consolePage.state === 'ended' || window.consolePage.waits > before, {}, waits);
+  }
+  const { code } = await ended(page);
+  const expected = scriptedRun('fibonacci', [50, 57, 13]);
+  assert.equal(code, expected.code);
+  assert.deepEqual(await mirrorRows(page), expected.rows);
+  await page.close();
+});
+
+test('fibonacci: a middle click on the screen pastes the primary selection as keys', async () => {
+  const page = await openProgram(session, 'fibonacci');
+  // A word selected with the pointer is the primary selection.
+  await page.evaluate(() => {
+    const word = document.createElement('p');
+    word.id = 'word';
+    word.textContent = '9x';
+    document.body.append(word);
+  });
+  const word = await (await page.$('#word')).boundingBox();
+  await page.mouse.click(word.x + 2, word.y + word.height / 2, { clickCount: 2 });
+  assert.equal(await page.evaluate(() => getSelection().toString()), '9x');
+  const box = await (await page.$('#screen')).boundingBox();
+  await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2, { button: 'middle' });
+  const { code } = await ended(page);
+  const expected = scriptedRun('fibonacci', codesOf('9x'));
+  assert.equal(code, expected.code);
+  assert.deepEqual(await mirrorRows(page), expected.rows);
+  assert.equal(await focused(page), 'screen');
+  await page.close();
+});
+
+test('a middle click with nothing to paste leaves the screen its keys', async () => {
+  // A browser of its own, in which nothing was ever selected.
+  const own = await startBrowser();
+  try {
+    const page = await openProgram(own, 'fibonacci');
+    const box = await (await page.$('#screen')).boundingBox();
+    await page.mouse.click(box.x + 10, box.y + 10, { button: 'middle' });
+    await page.waitForFunction(() => document.activeElement.id === 'screen');
+    await press(page, '9');
+    assert.equal((await mirrorRows(page))[1], 'R = 34');
+  } finally {
+    await own.close();
+  }
+});
