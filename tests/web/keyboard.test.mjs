@@ -14,16 +14,19 @@ before(async () => {
 });
 after(() => session.close());
 
-// A key as a layout gives it, through the browser's own input: its
-// KeyboardEvent key and code, with the modifiers held.
-const modifierBits = { Alt: 1, Control: 2, Shift: 8 };
+// A key as a layout gives it, its KeyboardEvent key and code with the
+// modifiers held, at the element that has the focus; in any browser, which
+// no driver's keyboard of US keys could give.
 async function layoutKey(page, { key, code, modifiers = [] }) {
-  const client = await page.createCDPSession();
-  const bits = modifiers.reduce((sum, modifier) => sum + modifierBits[modifier], 0);
-  for (const type of ['rawKeyDown', 'keyUp']) {
-    await client.send('Input.dispatchKeyEvent', { type, key, code, modifiers: bits });
-  }
-  await client.detach();
+  await page.evaluate(({ key, code, modifiers }) => {
+    const init = {
+      key, code, bubbles: true, cancelable: true,
+      ctrlKey: modifiers.includes('Control'), shiftKey: modifiers.includes('Shift'), altKey: modifiers.includes('Alt'),
+    };
+    const target = document.activeElement;
+    target.dispatchEvent(new KeyboardEvent('keydown', init));
+    target.dispatchEvent(new KeyboardEvent('keyup', init));
+  }, { key, code, modifiers });
 }
 
 const focused = (page) => page.evaluate(() => {
