@@ -1,6 +1,7 @@
 // The page's controls: the picker, one program run at a time on the screen,
 // the keys typed, pasted or sent from the page's buttons, and the status line.
 import { Announcer } from './announcer.js';
+import { codePoints } from './font.js';
 import { ProgramRun } from './program_run.js';
 import { Screen, rows } from './screen.js';
 import { TracePanel } from './trace_panel.js';
@@ -10,6 +11,7 @@ const runButton = document.getElementById('run');
 const status = document.getElementById('status');
 const canvas = document.getElementById('screen');
 const pageText = document.getElementById('page-text');
+const leaveHint = document.getElementById('leave-hint');
 
 const textRows = Array.from({ length: rows }, () => pageText.appendChild(document.createElement('div')));
 const screen = new Screen(canvas, textRows);
@@ -94,22 +96,80 @@ function send(event) {
 }
 
 // Keys that are the browser's, whatever the program would make of them:
-// its zoom, which the PC's table gives nothing for.
+// its zoom, which the PC's table gives nothing for. By the character typed,
+// which German and Italian type on other keys (+ on BracketRight, - on
+// Slash) and French - on Digit6, or by the US keys' places.
+const zoomCharacters = ['+', '=', '-', '0'];
+const zoomPlaces = ['Equal', 'Minus', 'Digit0'];
 function zoomKey(event) {
-  const zoom = event.code === 'Equal' || event.code === 'Minus' || event.code === 'Digit0' ||
-    (event.code.startsWith('Numpad') && ['+', '-', '0'].includes(event.key));
+  const zoom = zoomCharacters.includes(event.key) || zoomPlaces.includes(event.code);
   return event.ctrlKey && !event.altKey && zoom;
 }
 
+// A letter key by the letter the layout types there, else by its place (a
+// layout whose letters are not Latin), as the PC's table takes Ctrl-letters.
+const isLetter = (event, letter) =>
+  /^[a-z]$/i.test(event.key) ? event.key.toLowerCase() === letter : event.code === `Key${letter.toUpperCase()}`;
+
 // The keys that paste by a terminal's habit; Ctrl+V stays the PC's 16h.
-const pastesAlways = (event) => event.ctrlKey && event.shiftKey && !event.altKey && event.code === 'KeyV';
+const pastesAlways = (event) => event.ctrlKey && event.shiftKey && !event.altKey && isLetter(event, 'v');
 const pastesText = (event) => event.shiftKey && !event.ctrlKey && !event.altKey && event.code === 'Insert';
 
 // Shift+Insert pastes what the clipboard holds; with nothing there it is
 // the PC's Shift-Ins. The browser's paste comes in the same task as the key.
 let insertKey = null;
 
+// The way out of the screen, by the full stop typed: AZERTY's is Shift and
+// the key of US's comma.
+const leavesScreen = (event) => event.ctrlKey && !event.altKey && !event.metaKey && event.key === '.';
+
+// Out of the screen to the hint under it: from there Tab goes on past the
+// screen and Shift+Tab back before it, the screen passed over meanwhile.
+function leaveScreen() {
+  canvas.tabIndex = -1;
+  leaveHint.focus();
+}
+// The browser has chosen where the focus goes before the hint loses it.
+leaveHint.addEventListener('blur', () => {
+  canvas.tabIndex = 0;
+});
+
+// Alt held while digits are typed on the keypad gives the code they make,
+// as the PC does, once Alt is let go; nothing for 0. Any other key but a
+// modifier ends the number unmade.
+let altDigits = null;
+const modifierKeys = ['Alt', 'AltGraph', 'Control', 'Shift'];
+
+function altKeypadDigit(event) {
+  const digit = /^Numpad([0-9])$/.exec(event.code);
+  if (digit && event.altKey && !event.ctrlKey) {
+    altDigits = ((altDigits ?? 0) * 10 + Number(digit[1])) % 256;
+    return true;
+  }
+  if (!modifierKeys.includes(event.key)) {
+    altDigits = null;
+  }
+  return false;
+}
+
+function keyUp(event) {
+  if (event.key !== 'Alt' || altDigits === null) {
+    return;
+  }
+  event.preventDefault(); // a menu the browser opens on Alt's release
+  const code = altDigits;
+  altDigits = null;
+  if (code !== 0) {
+    send({ code: '', key: String.fromCodePoint(codePoints[code]), shift: false, ctrl: false, alt: false });
+  }
+}
+
 function keyDown(event) {
+  if (leavesScreen(event)) {
+    event.preventDefault();
+    leaveScreen(); // the program is given nothing, and the way out stays once it has ended
+    return;
+  }
   // The system's own shortcuts stay the system's, and every key is the
   // browser's again once the run has ended. A virtual keyboard's keys are
   // "Unidentified" here: their text comes as input below.
@@ -117,6 +177,10 @@ function keyDown(event) {
     return;
   }
   if (zoomKey(event) || pastesAlways(event)) {
+    return;
+  }
+  if (altKeypadDigit(event)) {
+    event.preventDefault();
     return;
   }
   const key = {
@@ -132,10 +196,6 @@ function keyDown(event) {
     return;
   }
   event.preventDefault();
-  if (event.ctrlKey && !event.altKey && event.code === 'Period') {
-    picker.focus(); // the way out of the screen, which gives the program nothing
-    return;
-  }
   send(key);
 }
 
@@ -167,6 +227,7 @@ function paste(event) {
 }
 
 canvas.addEventListener('keydown', keyDown);
+canvas.addEventListener('keyup', keyUp);
 canvas.addEventListener('paste', paste);
 
 // A touch screen's keyboard types into the hidden text area.
@@ -178,14 +239,24 @@ canvas.addEventListener('pointerdown', (event) => {
   }
 });
 // A right click meets the text area under the pointer, so that the
-// browser's menu there can paste; the screen keeps the keys meanwhile.
+// browser's menu there can paste; the screen keeps the keys meanwhile. So
+// does a middle click where the system keeps a primary selection (X11,
+// Wayland), which the browser pastes there as the button is let go.
+const primarySelection = /Linux|BSD/.test(navigator.userAgent) && !/Android/.test(navigator.userAgent);
 canvas.addEventListener('mousedown', (event) => {
-  if (event.button === 2) {
+  if (event.button === 2 || (event.button === 1 && primarySelection)) {
     event.preventDefault(); // the screen would take the focus back
     touchKeys.classList.add('under-pointer');
     touchKeys.style.left = `${event.clientX - 8}px`;
     touchKeys.style.top = `${event.clientY - 8 + scrollY}px`;
     touchKeys.focus();
+  }
+});
+// A middle click's paste comes with the button's release; with none the
+// screen takes the focus back.
+touchKeys.addEventListener('mouseup', (event) => {
+  if (event.button === 1) {
+    setTimeout(() => document.activeElement === touchKeys && canvas.focus(), 0);
   }
 });
 touchKeys.addEventListener('blur', () => touchKeys.classList.remove('under-pointer'));
@@ -212,6 +283,31 @@ touchKeys.addEventListener('input', (event) => {
   takeTyped();
 });
 touchKeys.addEventListener('compositionend', takeTyped);
+
+// A row of buttons that is one stop in the Tab order, as a toolbar is: the
+// arrows, Home and End move within it, and Tab and Shift+Tab leave it from
+// its last and its first button. So a keyboard gets past the footer's
+// many keys, and the panel's, in one press.
+function oneTabStop(group) {
+  group.addEventListener('keydown', (event) => {
+    const buttons = [...group.querySelectorAll('button:enabled')];
+    const at = buttons.indexOf(document.activeElement);
+    if (at < 0 || event.ctrlKey || event.altKey || event.metaKey) {
+      return;
+    }
+    if (event.key === 'Tab') {
+      buttons.at(event.shiftKey ? 0 : -1).focus(); // the browser moves on from there
+      return;
+    }
+    const to = { ArrowRight: at + 1, ArrowDown: at + 1, ArrowLeft: at - 1, ArrowUp: at - 1, Home: 0, End: -1 }[event.key];
+    if (to !== undefined) {
+      event.preventDefault();
+      buttons.at(to % buttons.length).focus();
+    }
+  });
+}
+oneTabStop(document.getElementById('keys'));
+oneTabStop(document.getElementById('trace-controls'));
 
 document.getElementById('keys').addEventListener('click', (event) => {
   const button = event.target.closest('button');

@@ -13,6 +13,8 @@ PcKey nothing() {
     return {};
 }
 
+constexpr std::uint8_t ctrl_caret = 0x1E; // Ctrl-^, RS
+
 // By KeyboardEvent.code, and .key for the keypad's.
 constexpr std::array<KeyByCode<std::string_view>, 22> named_keys{{
     {"F1", ExtendedKey::f1},
@@ -111,13 +113,15 @@ PcKey typed(char32_t u) {
 }
 
 // The keys that type a control character whatever the modifiers, but
-// Ctrl-Tab and Shift-Tab, which are extended keys.
+// Ctrl-Tab and Shift-Tab, which are extended keys, and Ctrl with Enter and
+// Backspace, which the PC gives as LF and DEL.
 std::optional<PcKey> control_key(std::string_view key, Modifiers modifiers) {
+    const bool ctrl_only = modifiers.ctrl && !modifiers.alt;
     if (key == "Enter") {
-        return PcKey::code(control::carriage_return);
+        return PcKey::code(ctrl_only ? control::line_feed : control::carriage_return);
     }
     if (key == "Backspace") {
-        return PcKey::code(control::backspace);
+        return PcKey::code(ctrl_only ? control::del : control::backspace);
     }
     if (key == "Escape") {
         return PcKey::code(control::escape);
@@ -150,10 +154,14 @@ PcKey alt_key(std::string_view code) {
 
 // Ctrl with a character key gives what a terminal sends for it: the
 // control code of @ A..Z [ \ ] ^ _, by the character the layout types there,
-// else by the key's position (a layout whose letters are not Latin).
+// else by the key's position (a layout whose letters are not Latin). The
+// PC's 2 and 6 keys give @'s and ^'s codes by their place, shifted or not.
 PcKey ctrl_key(std::string_view code_name, std::string_view key) {
     if (code_name == "Space" || code_name == "Digit2") {
         return PcKey::extended(ctrl_space_scan_code);
+    }
+    if (code_name == "Digit6") {
+        return PcKey::code(ctrl_caret);
     }
     std::optional<char32_t> u = single_character(key);
     if (u && *u >= 'a' && *u <= 'z') {
@@ -192,9 +200,10 @@ PcKey pc_key(std::string_view code_name, std::string_view key, Modifiers modifie
         return *control;
     }
     const std::optional<char32_t> character = single_character(key);
-    // AltGr arrives as Ctrl+Alt with the character it types.
-    if (modifiers.ctrl && modifiers.alt && character) {
-        return typed(*character);
+    // AltGr arrives as Ctrl+Alt with the character it types; a dead key
+    // types nothing yet, and the key after it brings the character made.
+    if (modifiers.ctrl && modifiers.alt && (character || key == "Dead")) {
+        return character ? typed(*character) : nothing();
     }
     if (modifiers.alt) {
         return alt_key(code_name);

@@ -111,3 +111,29 @@ export function scriptedRun(program, codes) {
 export function codesOf(text) {
   return [...text].map((character) => character.charCodeAt(0));
 }
+
+// From now on, the key events the page hands the run, and whether the
+// browser was left each key-down's default.
+export async function watchKeys(page) {
+  await page.evaluate(() => {
+    const run = window.consolePage.run;
+    const push = run.push.bind(run);
+    window.handed = [];
+    window.leftToBrowser = [];
+    run.push = (event) => {
+      window.handed.push(event);
+      push(event);
+    };
+    addEventListener('keydown', (event) => {
+      if (!['Control', 'Shift', 'Alt'].includes(event.key)) {
+        window.leftToBrowser.push(!event.defaultPrevented);
+      }
+    });
+  });
+}
+
+// The keys handed, a modifier alone left out (the PC's table gives nothing for it).
+export const handed = (page) => page.evaluate(() => window.handed
+  .filter(({ key }) => !['Control', 'Shift', 'Alt'].includes(key))
+  .map(({ code, key, shift, ctrl, alt }) =>
+    [code, key, ...[shift && 'shift', ctrl && 'ctrl', alt && 'alt'].filter(Boolean)].join(' ')));

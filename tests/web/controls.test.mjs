@@ -3,7 +3,9 @@
 // address that names a program, zoom left to the browser, focus that shows.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { codesOf, ended, mirrorRows, openProgram, scriptedRun, startBrowser, strike } from './browser.mjs';
+import {
+  codesOf, ended, handed, mirrorRows, openProgram, scriptedRun, startBrowser, strike, watchKeys,
+} from './browser.mjs';
 
 let session;
 before(async () => {
@@ -12,32 +14,6 @@ before(async () => {
     .overridePermissions(session.url, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
 });
 after(() => session.close());
-
-// From now on, the key events the page hands the run, and whether the
-// browser was left each key-down's default.
-async function watchKeys(page) {
-  await page.evaluate(() => {
-    const run = window.consolePage.run;
-    const push = run.push.bind(run);
-    window.handed = [];
-    window.leftToBrowser = [];
-    run.push = (event) => {
-      window.handed.push(event);
-      push(event);
-    };
-    addEventListener('keydown', (event) => {
-      if (!['Control', 'Shift', 'Alt'].includes(event.key)) {
-        window.leftToBrowser.push(!event.defaultPrevented);
-      }
-    });
-  });
-}
-
-// The keys handed, a modifier alone left out (the PC's table gives nothing for it).
-const handed = (page) => page.evaluate(() => window.handed
-  .filter(({ key }) => !['Control', 'Shift', 'Alt'].includes(key))
-  .map(({ code, key, shift, ctrl, alt }) =>
-    [code, key, ...[shift && 'shift', ctrl && 'ctrl', alt && 'alt'].filter(Boolean)].join(' ')));
 
 const clipboard = (page, text) => page.evaluate((text) => navigator.clipboard.writeText(text), text);
 
@@ -98,7 +74,7 @@ test('a paste from the menu on the screen: a right click puts the text area unde
   await page.close();
 });
 
-test('Ctrl+. leaves the screen for the picker, the program given nothing; Tab and Escape stay its keys', async () => {
+test('Ctrl+. leaves the screen for the hint under it, the program given nothing; Tab and Escape stay its keys', async () => {
   const page = await openProgram(session, 'marquee');
   await watchKeys(page);
   await page.focus('#screen');
@@ -109,7 +85,7 @@ test('Ctrl+. leaves the screen for the picker, the program given nothing; Tab an
   assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
   await strike(page, '.', ['Control']);
   await settled(page);
-  assert.equal(await page.evaluate(() => document.activeElement.id), 'program');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'leave-hint');
   assert.deepEqual(await handed(page), ['Tab Tab', 'Escape Escape', 'F6 F6']);
   // Said where it is seen, and to a screen reader on the screen.
   const hint = await page.evaluate(() => {
@@ -199,7 +175,7 @@ function luminance(colour) {
 
 test('focus shows on every control, at 3:1 or more against the page', async () => {
   const page = await openProgram(session, 'fibonacci');
-  const controls = ['#program', '#run', '#screen', ...(await page.$$eval('#keys button', (buttons) =>
+  const controls = ['#program', '#run', '#screen', '#leave-hint', ...(await page.$$eval('#keys button', (buttons) =>
     buttons.map((_, i) => `#keys button:nth-of-type(${i + 1})`)))];
   await page.focus('#program');
   await strike(page, 'ArrowRight'); // a key used last: focus is shown as for a keyboard

@@ -49,14 +49,14 @@ test('trail: Alt+3 ends the game as z does', async () => {
   await page.close();
 });
 
-test('the page\'s buttons send the keys the browser keeps: Ctrl-F4, Alt+3', async () => {
+test('the page\'s buttons send the keys the browser keeps: Ctrl-F4, Alt+3, Ctrl+-\'s 1Fh', async () => {
   const page = await openProgram(session, 'trail');
   await page.click('button[data-code="F4"][data-ctrl]');
   await page.click('button[data-code="Digit3"]');
   // The game over, trail waits for the key that ends it.
   await page.waitForFunction(() => window.consolePage.state === 'waiting');
-  await type(page, 'x');
-  await expectScriptedEnd(page, 'trail', [0, 0x61, 0, 0x7a, ...codesOf('x')]);
+  await page.click('button[data-code="Minus"][data-ctrl]');
+  await expectScriptedEnd(page, 'trail', [0, 0x61, 0, 0x7a, 0x1f]);
   await page.close();
 });
 

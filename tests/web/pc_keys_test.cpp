@@ -115,23 +115,30 @@ INSTANTIATE_TEST_SUITE_P(
 
 INSTANTIATE_TEST_SUITE_P(
     CtrlKeys, PcKeys,
-    ::testing::Values(KeyCase{"ctrl_a", "KeyA", "a", ctrl, code(1)},
-                      KeyCase{"ctrl_c_is_ctrl_c", "KeyC", "c", ctrl, code(3)},
-                      KeyCase{"ctrl_shift_z", "KeyZ", "Z", {.shift = true, .ctrl = true}, code(26)},
-                      // By the letter typed: Ctrl-C on a layout with C elsewhere.
-                      KeyCase{"ctrl_by_layout_letter", "KeyI", "c", ctrl, code(3)},
-                      // By the place, on a layout whose letters are not Latin.
-                      KeyCase{"ctrl_by_place", "KeyC", "\xd1\x81", ctrl, code(3)},
-                      KeyCase{"ctrl_bracket_escape", "BracketLeft", "[", ctrl, code(27)},
-                      KeyCase{"ctrl_backslash", "Backslash", "\\", ctrl, code(28)},
-                      KeyCase{"ctrl_space_nul", "Space", " ", ctrl, extended(0x03)},
-                      KeyCase{"ctrl_2_nul", "Digit2", "2", ctrl, extended(0x03)},
-                      KeyCase{"ctrl_digit_gives_nothing", "Digit5", "5", ctrl, nothing},
-                      // The keys the page keeps: zoom, and the way out of the screen.
-                      KeyCase{"ctrl_equal_gives_nothing", "Equal", "=", ctrl, nothing},
-                      KeyCase{"ctrl_minus_gives_nothing", "Minus", "-", ctrl, nothing},
-                      KeyCase{"ctrl_0_gives_nothing", "Digit0", "0", ctrl, nothing},
-                      KeyCase{"ctrl_period_gives_nothing", "Period", ".", ctrl, nothing}),
+    ::testing::Values(
+        KeyCase{"ctrl_a", "KeyA", "a", ctrl, code(1)},
+        KeyCase{"ctrl_c_is_ctrl_c", "KeyC", "c", ctrl, code(3)},
+        KeyCase{"ctrl_shift_z", "KeyZ", "Z", {.shift = true, .ctrl = true}, code(26)},
+        // By the letter typed: Ctrl-C on a layout with C elsewhere.
+        KeyCase{"ctrl_by_layout_letter", "KeyI", "c", ctrl, code(3)},
+        // By the place, on a layout whose letters are not Latin.
+        KeyCase{"ctrl_by_place", "KeyC", "\xd1\x81", ctrl, code(3)},
+        KeyCase{"ctrl_bracket_escape", "BracketLeft", "[", ctrl, code(27)},
+        KeyCase{"ctrl_backslash", "Backslash", "\\", ctrl, code(28)},
+        KeyCase{"ctrl_space_nul", "Space", " ", ctrl, extended(0x03)},
+        KeyCase{"ctrl_2_nul", "Digit2", "2", ctrl, extended(0x03)},
+        KeyCase{"ctrl_digit_gives_nothing", "Digit5", "5", ctrl, nothing},
+        // The PC's Ctrl-^ by the 6 key's place, shifted or not (US, German).
+        KeyCase{"ctrl_6_caret", "Digit6", "6", ctrl, code(0x1E)},
+        KeyCase{"ctrl_shift_6_caret", "Digit6", "^", {.shift = true, .ctrl = true}, code(0x1E)},
+        KeyCase{"ctrl_enter_line_feed", "Enter", "Enter", ctrl, code(0x0A)},
+        KeyCase{"ctrl_keypad_enter_line_feed", "NumpadEnter", "Enter", ctrl, code(0x0A)},
+        KeyCase{"ctrl_backspace_del", "Backspace", "Backspace", ctrl, code(0x7F)},
+        // The keys the page keeps: zoom, and the way out of the screen.
+        KeyCase{"ctrl_equal_gives_nothing", "Equal", "=", ctrl, nothing},
+        KeyCase{"ctrl_minus_gives_nothing", "Minus", "-", ctrl, nothing},
+        KeyCase{"ctrl_0_gives_nothing", "Digit0", "0", ctrl, nothing},
+        KeyCase{"ctrl_period_gives_nothing", "Period", ".", ctrl, nothing}),
     case_name);
 
 INSTANTIATE_TEST_SUITE_P(
@@ -174,6 +181,11 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCase{"a_grave_pasted", "", "\xc3\xa0", plain, code(0x85)},
                       KeyCase{"pasted_letter", "", "z", plain, code('z')},
                       KeyCase{"altgr_at", "Semicolon", "@", altgr, code('@')},
+                      // French AZERTY: AltGr with the é key is the dead tilde, not Alt+2;
+                      // the key after it brings the character made.
+                      KeyCase{"altgr_dead_tilde", "Digit2", "Dead", altgr, nothing},
+                      KeyCase{"n_after_dead_tilde", "KeyN", "\xc3\xb1", plain, code(0xA4)},
+                      KeyCase{"alt_enter_stays_enter", "Enter", "Enter", alt, code(13)},
                       KeyCase{"euro_not_in_cp437", "KeyE", "\xe2\x82\xac", altgr, nothing},
                       KeyCase{"emoji_not_in_cp437", "", "\xf0\x9f\x98\x80", plain, nothing},
                       KeyCase{"two_characters", "", "ab", plain, nothing}),

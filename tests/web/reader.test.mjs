@@ -59,3 +59,17 @@ test('only the told region is live; the programs\' text is Italian on an English
   assert.deepEqual(marks, { page: 'en', rows: { lang: 'it', live: 'off' }, said: { lang: 'it', live: 'polite' } });
   await page.close();
 });
+
+// As the browser's accessibility tree gives them to a screen reader: the
+// screen an application, which takes the keys in a reader's browse mode
+// too, and the rows a named region that holds their text.
+test('the screen is an application with its name; the rows\' text a region a reader finds', async () => {
+  const page = await openProgram(session, 'fibonacci');
+  const screen = await page.accessibility.snapshot({ root: await page.$('#screen') });
+  assert.equal(screen.role, 'application');
+  assert.match(screen.name, /80 by 25 screen/);
+  const rows = await page.accessibility.snapshot({ root: await page.$('#page-text'), interestingOnly: false });
+  assert.deepEqual({ role: rows.role, name: rows.name }, { role: 'region', name: 'The screen\'s rows' });
+  assert.match(JSON.stringify(rows.children), /Inserisci un numero compreso tra 3 e 9:/);
+  await page.close();
+});
