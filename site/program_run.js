@@ -279,7 +279,7 @@ export class ProgramRun {
       wakeUp(value);
     } catch (e) {
       // The program's end unwinds through here.
-      if (e?.name !== 'ExitStatus') {
+      if (e !== 'unwind' && e?.name !== 'ExitStatus') {
         throw e;
       }
     }

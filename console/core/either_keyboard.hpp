@@ -54,6 +54,17 @@ class EitherKeyboard {
     void return_unread() const {
         either([](const auto& keys) { keys.return_unread(); });
     }
+    // A source that shows whether a key waits only by a read that may wait;
+    // a keyboard that says nothing can always look without one.
+    [[nodiscard]] bool looks_only_by_reading() const {
+        return either([](const auto& keys) {
+            if constexpr (requires { keys.looks_only_by_reading(); }) {
+                return keys.looks_only_by_reading();
+            } else {
+                return false;
+            }
+        });
+    }
 
     // The typed keyboard, when the keys are typed; else nothing.
     [[nodiscard]] Typed* typed_keyboard() { return std::get_if<Typed>(&keyboard_); }

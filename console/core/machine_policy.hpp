@@ -165,6 +165,11 @@ class MachinePolicy final : public Machine {
         if (!io_.has_key()) {
             look_for_keys();
         }
+        if constexpr (requires { io_.looks_only_by_reading(); }) {
+            if (!io_.has_key() && io_.looks_only_by_reading()) {
+                read_to_look();
+            }
+        }
         if (now_ms_ >= next_frame_ms_) {
             flush_output();
             present();
@@ -291,6 +296,16 @@ class MachinePolicy final : public Machine {
             sequence_seen_ms_.reset();
         }
         act_on_signals();
+    }
+
+    // A source that cannot be looked at without a read is read, and waited
+    // for: what was written goes out first, as before any read that waits.
+    void read_to_look() {
+        flush_output();
+        present();
+        if (io_.fill(-1) == Fill::ended) {
+            end_of_input();
+        }
     }
 
     [[noreturn]] void end_of_input() {

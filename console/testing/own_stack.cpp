@@ -48,7 +48,7 @@ class HandlersKept {
 void OwnStack::run(const std::function<void()>& body) {
     body_ = &body;
     {
-        const HandlersKept handlers;
+        [[maybe_unused]] const HandlersKept handlers; // nothing to keep on the web
         switch_to_body();
     }
     if (escaped_) {

@@ -45,7 +45,8 @@ void PrintTo(const Screen& screen, std::ostream* out) {
         return cell.character == ' ' && cell.attribute == grey_on_black;
     };
     std::size_t rows = Screen::rows;
-    while (rows > 0 && std::ranges::all_of(screen.cells[rows - 1], blank)) {
+    while (rows > 0 &&
+           std::all_of(screen.cells[rows - 1].begin(), screen.cells[rows - 1].end(), blank)) {
         --rows;
     }
     *out << "screen, cursor at " << int{screen.cursor_row} << ',' << int{screen.cursor_column}

@@ -127,7 +127,11 @@ class WebIo : public WholeKeys,
 
     [[noreturn]] static void exit(std::uint8_t code, const std::string& message) {
         console_web_end(code, message.c_str());
-        emscripten_force_exit(code); // no static destructors: the machine is one of them
+        // The page has the end and drops the module: the program's stack is
+        // left as it is, with no static destructor run (the machine is one
+        // of them). The runtime's own exit would say, in a build with
+        // assertions, that it cannot shut itself down.
+        emscripten_exit_with_live_runtime();
     }
 
   private:

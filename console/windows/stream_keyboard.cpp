@@ -13,9 +13,7 @@ Fill StreamKeyboard::fill(int timeout_ms) {
                 return Fill::timed_out;
             }
         } else if (GetLastError() != ERROR_BROKEN_PIPE) {
-            // A handle that cannot be peeked (a device, or a pipe of Wine's
-            // host) may make the read wait.
-            return Fill::timed_out;
+            return Fill::timed_out; // a read could wait
         }
         // A pipe whose writer is gone has its end of input read below.
     }
@@ -31,6 +29,12 @@ Fill StreamKeyboard::fill(int timeout_ms) {
     // Nothing read is the end, as the C runtime's read() takes it: of the
     // file, of the pipe's writers, or of a handle that was never open.
     return Fill::ended;
+}
+
+bool StreamKeyboard::peeks(HANDLE input) {
+    DWORD waiting = 0;
+    return PeekNamedPipe(input, nullptr, 0, nullptr, &waiting, nullptr) != FALSE ||
+           GetLastError() == ERROR_BROKEN_PIPE;
 }
 
 void StreamKeyboard::return_unread() const {

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "end_of_input_cuts.hpp"
 #include "support/child.hpp"
@@ -341,6 +342,20 @@ bool read_until(int fd, std::string& text, std::string_view what) {
 
 // Each prompt is written before the read that waits behind it: the next key
 // comes only once the prompt is there.
+// A pipe Wine hands over from its host cannot be peeked: a program that
+// polls for its keys still gets them, and the end of input ends it as a
+// read's would.
+class PolledPipe : public UnderWine<> {};
+
+TEST_F(PolledPipe, GivesItsKeysThenEndsAtTheirEnd) {
+    const RunResult windows =
+        run(under_wine(std::vector<std::string>{CONSOLE_DRIVER_PATH, "polled_keys"}), "ab");
+    ASSERT_FALSE(windows.timed_out);
+    EXPECT_EQ(windows.output, "polling\r\n61h\r\n62h\r\n");
+    EXPECT_EQ(windows.error, "console_driver: input ended\n");
+    EXPECT_EQ(windows.exit.code, 1);
+}
+
 class KeysThatComeLater : public UnderWine<> {};
 
 TEST_F(KeysThatComeLater, FindEachPromptWritten) {
