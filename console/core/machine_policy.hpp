@@ -42,6 +42,19 @@ class MachinePolicy final : public Machine {
 
     [[nodiscard]] const Page& shown_page() const { return page_; }
 
+    // Console output goes into the terminal's own flow.
+    [[nodiscard]] bool in_line_mode() const noexcept { return console_ == Console::line; }
+    // In line mode, the shell's prompt needs a line break first to stand on
+    // a line of its own: the cursor is not at a line's start, or a CR left
+    // it at the start of a line that holds text, the page's or what stood
+    // before the program on its first line (row 0: line mode only goes
+    // down). Reads the page alone, so that a crash's hand-back may ask.
+    [[nodiscard]] bool line_needs_ending() const noexcept {
+        const bool line_holds_text = !page_.row_blank(page_.cursor_row()) ||
+                                     (page_.cursor_row() == 0 && line_began_mid_line_);
+        return in_line_mode() && (page_.cursor_column() != 0 || line_holds_text);
+    }
+
     // Runs program on this machine to its end, its console operations
     // traced into trace_sink when the host keeps a trace. A program that
     // returns ends as one that exits with 0.
@@ -180,14 +193,9 @@ class MachinePolicy final : public Machine {
         const bool ending_early = code == break_exit_code || io_.termination() != 0;
         int error = 0;
         if (console_ == Console::line) {
-            // The shell's prompt on a line of its own, also where a CR left
-            // the cursor at the start of a line that holds text, the page's
-            // or what stood before the program on its first line (row 0:
-            // line mode only goes down); not through put_output(), which may
-            // end the program, as it is ending.
-            const bool line_holds_text = !page_.row_blank(page_.cursor_row()) ||
-                                         (page_.cursor_row() == 0 && line_began_mid_line_);
-            if (page_.cursor_column() != 0 || line_holds_text) {
+            // Not through put_output(), which may end the program, as it is
+            // ending.
+            if (line_needs_ending()) {
                 for (const std::uint8_t c : {control::carriage_return, control::line_feed}) {
                     if (!io_.output_full()) {
                         io_.append_output(c);
@@ -357,7 +365,10 @@ class MachinePolicy final : public Machine {
         return name_ + ": cannot write output: " + std::strerror(error) + "\n";
     }
 
+    // A signal that ends the program wins over the failed write it may have
+    // caused: a terminal that hung up fails its writes before its SIGHUP.
     [[noreturn]] void fail_output(int error) {
+        act_on_signals();
         message_ = output_message(error);
         end_program(output_failed_code);
     }

@@ -3,9 +3,11 @@
 // standard output as the console or as exact bytes.
 #include <fcntl.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -18,6 +20,7 @@
 #include "coarse_clock.hpp"
 #include "console/host.hpp"
 #include "core/command_line.hpp"
+#include "core/control_codes.hpp"
 #include "core/either_keyboard.hpp"
 #include "core/line_mode.hpp"
 #include "core/machine.hpp"
@@ -58,6 +61,15 @@ bool locale_is_utf8() {
     return std::string_view(nl_langinfo(CODESET)) == "UTF-8";
 }
 
+// error, from a write to fd; a terminal that hung up is the hang-up's signal.
+int noting_hang_up(int error, int fd) {
+    pollfd terminal{fd, POLLOUT, 0};
+    if (error == EIO && poll(&terminal, 1, 0) == 1 && (terminal.revents & POLLHUP) != 0) {
+        signals::hung_up();
+    }
+    return error;
+}
+
 // How long the terminal may take to say where its cursor is: one that
 // never answers costs this once, before line mode's first character.
 constexpr int cursor_report_wait_ms = 100;
@@ -95,8 +107,10 @@ class PosixIo : public EitherKeyboard<TerminalKeyboard, StreamKeyboard> {
     [[nodiscard]] bool output_full() const { return output_.full(); }
     [[nodiscard]] bool output_empty() const { return output_.empty(); }
     void append_output(std::uint8_t c) { output_.append(c); }
-    int flush_output() { return output_.flush(); }
-    int flush_output_within(int timeout_ms) { return output_.flush_within(timeout_ms); }
+    int flush_output() { return noting_hang_up(output_.flush(), STDOUT_FILENO); }
+    int flush_output_within(int timeout_ms) {
+        return noting_hang_up(output_.flush_within(timeout_ms), STDOUT_FILENO);
+    }
 
     // ---- terminal ----
     // Standard output as a terminal that line mode can write to.
@@ -165,7 +179,9 @@ class PosixIo : public EitherKeyboard<TerminalKeyboard, StreamKeyboard> {
         }
         display_->present(page);
     }
-    [[nodiscard]] int display_failure() const { return display_->failure(); }
+    [[nodiscard]] int display_failure() const {
+        return noting_hang_up(display_->failure(), display_->fd());
+    }
     void ring_bell() { display_->ring_bell(); }
     void close_display(const Page& page) { display_->close(page); }
     // The page was on the alternate screen: its text goes onto the main one.
@@ -235,6 +251,17 @@ class PosixIo : public EitherKeyboard<TerminalKeyboard, StreamKeyboard> {
         }
     }
 
+    // A crash in line mode: the text buffered goes out, with the line break
+    // any other end gives it.
+    void leave_line_now(bool end_line) noexcept {
+        for (const std::uint8_t c : {control::carriage_return, control::line_feed}) {
+            if (end_line && !output_.full()) {
+                output_.append(c);
+            }
+        }
+        output_.write_once();
+    }
+
     static void write_all(int fd, const std::string& bytes) noexcept {
         [[maybe_unused]] const ssize_t n = ::write(fd, bytes.data(), bytes.size());
     }
@@ -251,11 +278,16 @@ class PosixIo : public EitherKeyboard<TerminalKeyboard, StreamKeyboard> {
     std::optional<TerminalModes> display_modes_; // when the page is not on the keyboard's terminal
 };
 
+using HostMachine = MachinePolicy<PosixIo>;
+
 PosixIo* host = nullptr;
-const Machine* running = nullptr; // its trace, once its run keeps one
+const HostMachine* running = nullptr; // its line and its trace, once its run keeps one
 
 void PosixIo::hand_back_after_crash(int signal) noexcept {
     if (host != nullptr) {
+        if (running != nullptr && running->in_line_mode()) {
+            host->leave_line_now(running->line_needs_ending());
+        }
         host->hand_back_now(true);
     }
     if (running != nullptr && running->trace() != nullptr) {
@@ -274,8 +306,6 @@ void PosixIo::take_back_after_stop() noexcept {
         host->take_back_now();
     }
 }
-
-using HostMachine = MachinePolicy<PosixIo>;
 
 } // namespace
 

@@ -129,6 +129,10 @@ int StandardOutput::flush_within(int timeout_ms) {
     return error;
 }
 
+void StandardOutput::write_once() const noexcept {
+    [[maybe_unused]] const ssize_t n = write(fd_, data(), size());
+}
+
 bool StandardOutput::write_ready(int& error) {
     const ssize_t n = write(fd_, data(), size());
     if (n > 0) {

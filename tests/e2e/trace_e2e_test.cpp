@@ -289,7 +289,9 @@ INSTANTIATE_TEST_SUITE_P(
         MarqueeEnd{"sigint", [](e2e::TerminalSession& session) { session.send_signal(SIGINT); },
                    broken},
         MarqueeEnd{"sigterm", [](e2e::TerminalSession& session) { session.send_signal(SIGTERM); },
-                   143}),
+                   143},
+        MarqueeEnd{"hang_up", [](e2e::TerminalSession& session) { session.close_master(); },
+                   128 + SIGHUP}),
     [](const testing::TestParamInfo<MarqueeEnd>& info) { return std::string(info.param.name); });
 
 // Everything the terminal receives from fibonacci's example run, typed key by key.

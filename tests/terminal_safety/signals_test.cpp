@@ -35,6 +35,9 @@ struct Phase {
     // Holds once the keys took effect; on a full pipe the program is
     // instead seen blocked in its write.
     bool (*reached)(const e2e::TerminalSession&);
+    // Writes to the terminal without pause: a hang-up fails its writes
+    // before any other sign of it.
+    bool writing_to_terminal = false;
 };
 
 bool marquee_running(const e2e::TerminalSession& session) {
@@ -55,8 +58,8 @@ const Phase phases[] = {
     {"fibonacci_waiting", fibonacci_path, Output::terminal, fibonacci_prompt_shown, "",
      fibonacci_prompt_shown},
     // Writes frames without pause.
-    {"marquee_running", marquee_path, Output::terminal, marquee_mark_at_start, "b",
-     marquee_running},
+    {"marquee_running", marquee_path, Output::terminal, marquee_mark_at_start, "b", marquee_running,
+     true},
     // Standard output to a full pipe, the page on the terminal: the report
     // after z, the first prompt, the column digits.
     {"trail_report_to_full_pipe", trail_path, Output::full_pipe, trail_obstacles_shown, "z",
@@ -77,6 +80,7 @@ constexpr Fault faults[] = {
     {"SIGTERM", SIGTERM, false},
     {"SIGHUP", SIGHUP, false},
     {"SIGSEGV", SIGSEGV, true},
+    {"SIGQUIT", SIGQUIT, true},
     {"hang_up", 0, false},
     // Their default ends the process: it still does, once the terminal is back.
     {"SIGUSR1", SIGUSR1, true},
@@ -152,9 +156,15 @@ TEST_P(SignalsAndHangUps, EndWithTheirCodeAndHandTheTerminalBack) {
     RecordProperty("exit_code", status->code);
 
     if (fault.signal == 0) {
-        // Input ended or the hang-up signal, whichever the program met first.
         EXPECT_EQ(status->signal, 0);
-        EXPECT_TRUE(status->code == 1 || status->code == 128 + SIGHUP) << status->code;
+        if (phase.writing_to_terminal) {
+            // A write that fails since the terminal hung up is the hang-up,
+            // however late its SIGHUP comes.
+            EXPECT_EQ(status->code, 128 + SIGHUP);
+        } else {
+            // Input ended or the hang-up signal, whichever the program met first.
+            EXPECT_TRUE(status->code == 1 || status->code == 128 + SIGHUP) << status->code;
+        }
         return; // a hung-up terminal has no modes left to compare
     }
     if (fault.ends_by_signal) {
@@ -167,10 +177,9 @@ TEST_P(SignalsAndHangUps, EndWithTheirCodeAndHandTheTerminalBack) {
     EXPECT_FALSE(session.alternate_screen()) << session.screen_text();
     EXPECT_TRUE(session.cursor_visible()) << session.screen_text();
     // The line break after an unfinished line goes out within the bounded
-    // last flush; a crash hands back the modes and the page alone.
-    if (fault.signal != SIGSEGV) {
-        EXPECT_EQ(session.cursor().column, 0) << session.screen_text();
-    }
+    // last flush, and with a crash's hand-back: the shell's next words
+    // start a line of their own.
+    EXPECT_EQ(session.cursor().column, 0) << session.screen_text();
 }
 
 INSTANTIATE_TEST_SUITE_P(ProgramsPhasesFaults, SignalsAndHangUps,
