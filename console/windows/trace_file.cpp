@@ -3,6 +3,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/message_text.hpp"
+
 namespace console::platform {
 
 namespace {
@@ -24,8 +26,8 @@ std::string reason_of(DWORD error) {
 }
 
 void refuse(std::string_view program, const char* path, const std::string& reason) {
-    const std::string message =
-        std::string(program) + ": no trace: cannot write to " + path + ": " + reason + "\n";
+    const std::string message = std::string(program) + ": no trace: cannot write to " +
+                                message_text(path) + ": " + reason + "\n";
     DWORD written = 0;
     WriteFile(GetStdHandle(STD_ERROR_HANDLE), message.data(), static_cast<DWORD>(message.size()),
               &written, nullptr);
