@@ -44,15 +44,25 @@ class MachinePolicy final : public Machine {
 
     // Console output goes into the terminal's own flow.
     [[nodiscard]] bool in_line_mode() const noexcept { return console_ == Console::line; }
-    // In line mode, the shell's prompt needs a line break first to stand on
-    // a line of its own: the cursor is not at a line's start, or a CR left
-    // it at the start of a line that holds text, the page's or what stood
-    // before the program on its first line (row 0: line mode only goes
-    // down). Reads the page alone, so that a crash's hand-back may ask.
-    [[nodiscard]] bool line_needs_ending() const noexcept {
+
+    // At the end of line mode, the line break that puts the shell's prompt
+    // on a line of its own, into the output buffered: where the cursor is
+    // not at a line's start, or where a CR left it at the start of a line
+    // that holds text, the page's or what stood before the program on its
+    // first line (row 0: line mode only goes down). Not through
+    // put_output(), which may end the program, as it is ending; nothing but
+    // the page and the buffer, so that a crash's hand-back may call it.
+    void end_line() noexcept {
         const bool line_holds_text = !page_.row_blank(page_.cursor_row()) ||
                                      (page_.cursor_row() == 0 && line_began_mid_line_);
-        return in_line_mode() && (page_.cursor_column() != 0 || line_holds_text);
+        if (page_.cursor_column() == 0 && !line_holds_text) {
+            return;
+        }
+        for (const std::uint8_t c : {control::carriage_return, control::line_feed}) {
+            if (!io_.output_full()) {
+                io_.append_output(c);
+            }
+        }
     }
 
     // Runs program on this machine to its end, its console operations
@@ -193,15 +203,7 @@ class MachinePolicy final : public Machine {
         const bool ending_early = code == break_exit_code || io_.termination() != 0;
         int error = 0;
         if (console_ == Console::line) {
-            // Not through put_output(), which may end the program, as it is
-            // ending.
-            if (line_needs_ending()) {
-                for (const std::uint8_t c : {control::carriage_return, control::line_feed}) {
-                    if (!io_.output_full()) {
-                        io_.append_output(c);
-                    }
-                }
-            }
+            end_line();
             error = last_flush(ending_early);
         }
         if (page_shown_) {

@@ -20,7 +20,6 @@
 #include "coarse_clock.hpp"
 #include "console/host.hpp"
 #include "core/command_line.hpp"
-#include "core/control_codes.hpp"
 #include "core/either_keyboard.hpp"
 #include "core/line_mode.hpp"
 #include "core/machine.hpp"
@@ -61,7 +60,8 @@ bool locale_is_utf8() {
     return std::string_view(nl_langinfo(CODESET)) == "UTF-8";
 }
 
-// error, from a write to fd; a terminal that hung up is the hang-up's signal.
+// error, a write's to fd; one that failed as the terminal hung up is taken
+// as the hang-up's SIGHUP.
 int noting_hang_up(int error, int fd) {
     pollfd terminal{fd, POLLOUT, 0};
     if (error == EIO && poll(&terminal, 1, 0) == 1 && (terminal.revents & POLLHUP) != 0) {
@@ -251,16 +251,8 @@ class PosixIo : public EitherKeyboard<TerminalKeyboard, StreamKeyboard> {
         }
     }
 
-    // A crash in line mode: the text buffered goes out, with the line break
-    // any other end gives it.
-    void leave_line_now(bool end_line) noexcept {
-        for (const std::uint8_t c : {control::carriage_return, control::line_feed}) {
-            if (end_line && !output_.full()) {
-                output_.append(c);
-            }
-        }
-        output_.write_once();
-    }
+    // A crash in line mode: the text buffered goes out, its line ended.
+    void write_output_now() const noexcept { output_.write_once(); }
 
     static void write_all(int fd, const std::string& bytes) noexcept {
         [[maybe_unused]] const ssize_t n = ::write(fd, bytes.data(), bytes.size());
@@ -281,12 +273,13 @@ class PosixIo : public EitherKeyboard<TerminalKeyboard, StreamKeyboard> {
 using HostMachine = MachinePolicy<PosixIo>;
 
 PosixIo* host = nullptr;
-const HostMachine* running = nullptr; // its line and its trace, once its run keeps one
+HostMachine* running = nullptr; // its line and its trace, once its run keeps one
 
 void PosixIo::hand_back_after_crash(int signal) noexcept {
     if (host != nullptr) {
         if (running != nullptr && running->in_line_mode()) {
-            host->leave_line_now(running->line_needs_ending());
+            running->end_line();
+            host->write_output_now();
         }
         host->hand_back_now(true);
     }
