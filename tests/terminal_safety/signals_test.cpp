@@ -3,16 +3,22 @@
 // back, and never stays behind.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <csignal>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 
 #include "full_pipe.hpp"
 #include "process_files.hpp"
 #include "programs.hpp"
+#include "real_terminals.hpp"
 #include "session_waits.hpp"
+#include "support/files.hpp"
 #include "terminal_session.hpp"
 
 namespace terminal_safety {
@@ -188,6 +194,53 @@ INSTANTIATE_TEST_SUITE_P(ProgramsPhasesFaults, SignalsAndHangUps,
                          [](const ::testing::TestParamInfo<SignalsAndHangUps::ParamType>& info) {
                              return std::string(std::get<0>(info.param).name) + "_" +
                                     std::get<1>(info.param).name;
+                         });
+
+// The terminal hangs up while marquee runs, and its SIGHUP goes to the
+// shell alone, which ignores it (a shell passes it on late, or not at all):
+// the hang-up itself ends marquee with 129, whether it writes to the
+// terminal or waits for a full pipe's reader meanwhile.
+class HangUpWithoutItsSignal : public ::testing::TestWithParam<Output> {};
+
+TEST_P(HangUpWithoutItsSignal, EndsMarqueeWith129) {
+    if (!process_files_available) {
+        GTEST_SKIP() << "follows the program through /proc, which only Linux has";
+    }
+    const FullPipe pipe;
+    const std::string code_path = test_support::unique_temporary_path("code");
+    const std::string output = GetParam() == Output::full_pipe ? " >" + pipe.path() : "";
+    e2e::TerminalSession session(
+        through_shell("trap '' HUP; \"$0\"" + output + "; echo $? >" + code_path, marquee_path));
+    ASSERT_TRUE(session.wait_until([&] { return marquee_mark_at_start(session); }, startup))
+        << session.screen_text();
+    const std::optional<pid_t> marquee = first_child(session.pid());
+    ASSERT_TRUE(marquee.has_value());
+    session.type("b");
+    if (GetParam() == Output::full_pipe) {
+        ASSERT_TRUE(session.wait_until([&] {
+            return sleeping_in(*marquee).find("poll") != std::string::npos;
+        })) << "not seen waiting for the pipe's reader";
+    } else {
+        ASSERT_TRUE(session.wait_until([&] { return !marquee_mark_at_start(session); }))
+            << session.screen_text();
+    }
+
+    session.close_master();
+    EXPECT_TRUE(session.wait_until([&] { return has_ended(*marquee); }, end_bound))
+        << "still running " << end_bound.count() << " s after the hang-up";
+    EXPECT_TRUE(session.wait_until([&] { return test_support::file_text(code_path) == "129\n"; }))
+        << "the shell got " << test_support::file_text(code_path);
+    if (!has_ended(*marquee)) {
+        ::kill(*marquee, SIGKILL);
+    }
+    ::unlink(code_path.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, HangUpWithoutItsSignal,
+                         ::testing::Values(Output::terminal, Output::full_pipe),
+                         [](const ::testing::TestParamInfo<Output>& info) {
+                             return std::string(info.param == Output::terminal ? "to_the_terminal"
+                                                                               : "to_a_full_pipe");
                          });
 
 // The shell's Ctrl-Z (SIGTSTP), then fg (SIGCONT): the user's terminal while
