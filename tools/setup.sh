@@ -206,6 +206,12 @@ build_program() {
     mv "$started" "build/run-stamps/$1"
 }
 
+# The build's jobs: CMAKE_BUILD_PARALLEL_LEVEL, CMake's own variable, when it
+# gives a number; else every core.
 jobs_to_use() {
+    if [[ ${CMAKE_BUILD_PARALLEL_LEVEL:-} =~ ^[1-9][0-9]*$ ]]; then
+        echo "$CMAKE_BUILD_PARALLEL_LEVEL"
+        return
+    fi
     nproc 2>/dev/null || sysctl -n hw.ncpu 2>/dev/null || echo 2
 }

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "message_text.hpp"
+
 namespace console::platform {
 
 namespace {
@@ -43,10 +45,9 @@ std::optional<int> answer_command_line(std::string_view name, const CommandLine&
     const std::string_view argument = command_line.argv[1];
     const bool answerable = argument == "--help" || argument == "--version";
     if (!answerable || command_line.argc > 2) {
-        const std::string_view unexpected = answerable ? command_line.argv[2] : argument;
-        std::fprintf(stderr, "%.*s: unexpected argument '%.*s' (try --help)\n",
-                     static_cast<int>(name.size()), name.data(),
-                     static_cast<int>(unexpected.size()), unexpected.data());
+        const std::string unexpected = message_text(answerable ? command_line.argv[2] : argument);
+        std::fprintf(stderr, "%.*s: unexpected argument '%s' (try --help)\n",
+                     static_cast<int>(name.size()), name.data(), unexpected.c_str());
         return refused_code;
     }
     const std::string answer = argument == "--help" ? help_answer(command_line, manual_line)

@@ -43,6 +43,29 @@ class MachinePolicy final : public Machine {
 
     [[nodiscard]] const Page& shown_page() const { return page_; }
 
+    // Console output goes into the terminal's own flow.
+    [[nodiscard]] bool in_line_mode() const noexcept { return console_ == Console::line; }
+
+    // At the end of line mode, the line break that puts the shell's prompt
+    // on a line of its own, into the output buffered: where the cursor is
+    // not at a line's start, or where a CR left it at the start of a line
+    // that holds text, the page's or what stood before the program on its
+    // first line (row 0: line mode only goes down). Not through
+    // put_output(), which may end the program, as it is ending; nothing but
+    // the page and the buffer, so that a crash's hand-back may call it.
+    void end_line() noexcept {
+        const bool line_holds_text = !page_.row_blank(page_.cursor_row()) ||
+                                     (page_.cursor_row() == 0 && line_began_mid_line_);
+        if (page_.cursor_column() == 0 && !line_holds_text) {
+            return;
+        }
+        for (const std::uint8_t c : {control::carriage_return, control::line_feed}) {
+            if (!io_.output_full()) {
+                io_.append_output(c);
+            }
+        }
+    }
+
     // Runs program on this machine to its end, its console operations
     // traced into trace_sink when the host keeps a trace. A program that
     // returns ends as one that exits with 0.
@@ -210,20 +233,7 @@ class MachinePolicy final : public Machine {
         io_.return_unread();
         int error = 0;
         if (console_ == Console::line) {
-            // The shell's prompt on a line of its own, also where a CR left
-            // the cursor at the start of a line that holds text, the page's
-            // or what stood before the program on its first line (row 0:
-            // line mode only goes down); not through put_output(), which may
-            // end the program, as it is ending.
-            const bool line_holds_text = !page_.row_blank(page_.cursor_row()) ||
-                                         (page_.cursor_row() == 0 && line_began_mid_line_);
-            if (page_.cursor_column() != 0 || line_holds_text) {
-                for (const std::uint8_t c : {control::carriage_return, control::line_feed}) {
-                    if (!io_.output_full()) {
-                        io_.append_output(c);
-                    }
-                }
-            }
+            end_line();
             error = last_flush(ending_early);
         }
         if (page_shown_) {
@@ -399,7 +409,10 @@ class MachinePolicy final : public Machine {
         return name_ + ": cannot write output: " + std::strerror(error) + "\n";
     }
 
+    // A signal that ends the program wins over the failed write it may have
+    // caused: a terminal that hung up fails its writes before its SIGHUP.
     [[noreturn]] void fail_output(int error) {
+        act_on_signals();
         message_ = output_message(error);
         end_program(output_failed_code);
     }

@@ -3,10 +3,12 @@
 // standard output as the console or as exact bytes.
 #include <fcntl.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -59,6 +61,16 @@ bool locale_is_utf8() {
     return std::string_view(nl_langinfo(CODESET)) == "UTF-8";
 }
 
+// error, a write's to fd; one that failed as the terminal hung up is taken
+// as the hang-up's SIGHUP.
+int noting_hang_up(int error, int fd) {
+    pollfd terminal{fd, POLLOUT, 0};
+    if (error == EIO && poll(&terminal, 1, 0) == 1 && (terminal.revents & POLLHUP) != 0) {
+        signals::hung_up();
+    }
+    return error;
+}
+
 // How long the terminal may take to say where its cursor is: one that
 // never answers costs this once, before line mode's first character.
 constexpr int cursor_report_wait_ms = 100;
@@ -96,8 +108,10 @@ class PosixIo : public EitherKeyboard<TerminalKeyboard, StreamKeyboard> {
     [[nodiscard]] bool output_full() const { return output_.full(); }
     [[nodiscard]] bool output_empty() const { return output_.empty(); }
     void append_output(std::uint8_t c) { output_.append(c); }
-    int flush_output() { return output_.flush(); }
-    int flush_output_within(int timeout_ms) { return output_.flush_within(timeout_ms); }
+    int flush_output() { return noting_hang_up(output_.flush(), STDOUT_FILENO); }
+    int flush_output_within(int timeout_ms) {
+        return noting_hang_up(output_.flush_within(timeout_ms), STDOUT_FILENO);
+    }
 
     // ---- terminal ----
     // Standard output as a terminal that line mode can write to.
@@ -166,7 +180,9 @@ class PosixIo : public EitherKeyboard<TerminalKeyboard, StreamKeyboard> {
         }
         display_->present(page);
     }
-    [[nodiscard]] int display_failure() const { return display_->failure(); }
+    [[nodiscard]] int display_failure() const {
+        return noting_hang_up(display_->failure(), display_->fd());
+    }
     void ring_bell() { display_->ring_bell(); }
     void close_display(const Page& page) {
         display_->close(page);
@@ -241,6 +257,9 @@ class PosixIo : public EitherKeyboard<TerminalKeyboard, StreamKeyboard> {
         }
     }
 
+    // A crash in line mode: the text buffered goes out, its line ended.
+    void write_output_now() const noexcept { output_.write_once(); }
+
     static void write_all(int fd, const std::string& bytes) noexcept {
         [[maybe_unused]] const ssize_t n = ::write(fd, bytes.data(), bytes.size());
     }
@@ -259,11 +278,17 @@ class PosixIo : public EitherKeyboard<TerminalKeyboard, StreamKeyboard> {
     std::optional<TerminalModes> display_modes_; // when the page is not on the keyboard's terminal
 };
 
+using HostMachine = MachinePolicy<PosixIo>;
+
 PosixIo* host = nullptr;
-const Machine* running = nullptr; // its trace, once its run keeps one
+HostMachine* running = nullptr; // its line and its trace, once its run keeps one
 
 void PosixIo::hand_back_after_crash(int signal) noexcept {
     if (host != nullptr) {
+        if (running != nullptr && running->in_line_mode()) {
+            running->end_line();
+            host->write_output_now();
+        }
         host->hand_back_now(true);
     }
     if (running != nullptr && running->trace() != nullptr) {
@@ -282,8 +307,6 @@ void PosixIo::take_back_after_stop() noexcept {
         host->take_back_now();
     }
 }
-
-using HostMachine = MachinePolicy<PosixIo>;
 
 } // namespace
 

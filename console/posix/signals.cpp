@@ -169,6 +169,12 @@ int termination() {
     return termination_seen;
 }
 
+void hung_up() {
+    if (termination_seen == 0) {
+        termination_seen = SIGHUP;
+    }
+}
+
 bool ends_by_default(int signal) {
     return real_time(signal) || std::find(ending_by_default.begin(), ending_by_default.end(),
                                           signal) != ending_by_default.end();

@@ -24,6 +24,10 @@ void drain_wake();
 
 [[nodiscard]] bool interrupted(); // SIGINT seen
 [[nodiscard]] int termination();  // a signal that ends the program seen, else 0
+// The terminal hung up, as a write that failed found: taken as its SIGHUP,
+// which goes to the session's leader and reaches the program late (from
+// the shell) or never.
+void hung_up();
 // Whether signal's default ends the process, which it then does once the
 // terminal is back (SIGTERM and SIGHUP end with 128 + the signal instead).
 [[nodiscard]] bool ends_by_default(int signal);

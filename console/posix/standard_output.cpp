@@ -72,6 +72,11 @@ bool StandardOutput::wait_for_reader(bool refused) {
         if (fds[2].revents != 0 && watched_.read_keys) {
             watched_.read_keys();
         }
+        // A keyboard that hung up polls ready for good: the hang-up ends
+        // the wait, its SIGHUP late or never come.
+        if ((fds[2].revents & POLLHUP) != 0) {
+            signals::hung_up();
+        }
         if (writable) {
             return true;
         }
@@ -127,6 +132,10 @@ int StandardOutput::flush_within(int timeout_ms) {
     }
     fcntl(fd_, F_SETFL, flags); // the description may be shared with other processes
     return error;
+}
+
+void StandardOutput::write_once() const noexcept {
+    [[maybe_unused]] const ssize_t n = write(fd_, data(), size());
 }
 
 bool StandardOutput::write_ready(int& error) {

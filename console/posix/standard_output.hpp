@@ -35,6 +35,10 @@ class StandardOutput : public OutputBuffer {
     // nothing for timeout_ms, leaving the rest unwritten.
     int flush_within(int timeout_ms);
 
+    // What is buffered, in one write, none of it kept: a crash's last
+    // output. Async-signal-safe.
+    void write_once() const noexcept;
+
   private:
     // Writes what a non-blocking write takes; false when it would block.
     bool write_ready(int& error);

@@ -4,16 +4,10 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <array>
-
 #include "coarse_clock.hpp"
 #include "input_ready.hpp"
 
 namespace console::platform {
-
-namespace {
-constexpr std::size_t read_chunk = 4096;
-} // namespace
 
 void TerminalKeyboard::arrive(const DecodedKeys& keys) {
     for (const PcKey& key : keys) {
@@ -23,14 +17,14 @@ void TerminalKeyboard::arrive(const DecodedKeys& keys) {
 
 Fill TerminalKeyboard::fill(int timeout_ms) {
     const Fill ready = wait_for_input(fd_, timeout_ms);
-    return ready == Fill::arrived ? read(1) : ready;
+    return ready == Fill::arrived ? read_one() : ready;
 }
 
-Fill TerminalKeyboard::read(std::size_t most) {
-    std::array<std::uint8_t, read_chunk> bytes{};
-    const ssize_t n = ::read(fd_, bytes.data(), most);
-    for (ssize_t i = 0; i < n; ++i) {
-        arrive(decoder_.feed(bytes[i]));
+Fill TerminalKeyboard::read_one() {
+    std::uint8_t byte = 0;
+    const ssize_t n = ::read(fd_, &byte, 1);
+    if (n == 1) {
+        arrive(decoder_.feed(byte));
     }
     return after_read(n);
 }
@@ -54,15 +48,20 @@ std::optional<CursorReport> TerminalKeyboard::await_cursor_report(int within_ms)
 }
 
 void TerminalKeyboard::look_at_source() {
-    while (!ctrl_c_waiting() && wait_for_input(fd_, 0) == Fill::arrived &&
-           read(read_chunk) == Fill::arrived) {
+    int waiting = 0;
+    while (!ctrl_c_waiting() && ioctl(fd_, FIONREAD, &waiting) == 0 && waiting > 0) {
+        for (; waiting > 0 && !ctrl_c_waiting(); --waiting) {
+            if (read_one() != Fill::arrived) {
+                return;
+            }
+        }
     }
 }
 
 void TerminalKeyboard::look_behind_read() {
     int waiting = 0;
     if (ioctl(fd_, FIONREAD, &waiting) == 0 && waiting == 1) {
-        read(1);
+        read_one();
     }
 }
 

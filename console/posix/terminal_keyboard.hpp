@@ -2,7 +2,6 @@
 // into whole keys on the core's key path.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -27,7 +26,9 @@ class TerminalKeyboard : public KeysNotReturned {
     [[nodiscard]] bool ctrl_c_waiting() const { return keys_.ctrl_c_waiting(); }
 
     // Reads what the terminal holds without waiting, so that a Ctrl-C typed
-    // while the program runs is seen; the keys read wait their turn. The
+    // while the program runs is seen; the keys read wait their turn. It
+    // reads no further than a Ctrl-C: what was typed after it, in the same
+    // write too, stays for whatever reads the terminal after the break. The
     // caller paces this.
     void look_at_source();
 
@@ -57,7 +58,7 @@ class TerminalKeyboard : public KeysNotReturned {
     void discard();
 
   private:
-    Fill read(std::size_t most);
+    Fill read_one(); // one byte: none is taken that no key needs
     void arrive(const DecodedKeys& keys);
 
     int fd_;

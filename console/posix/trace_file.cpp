@@ -10,6 +10,7 @@
 #include <cstring>
 #include <string>
 
+#include "core/message_text.hpp"
 #include "descriptors.hpp"
 #include "same_terminal.hpp"
 
@@ -36,7 +37,7 @@ bool is_the_programs_terminal(int fd) {
 
 void refuse(std::string_view program, std::string_view path, const std::string& reason) {
     const std::string message = std::string(program) + ": no trace: cannot write to " +
-                                std::string(path) + ": " + reason + "\n";
+                                message_text(path) + ": " + reason + "\n";
     std::fputs(message.c_str(), stderr);
 }
 

@@ -5,6 +5,8 @@
 
 #include "wide_text.hpp"
 
+#include "core/message_text.hpp"
+
 namespace console::platform {
 
 namespace {
@@ -27,7 +29,8 @@ std::wstring reason_of(DWORD error) {
 
 void refuse(std::string_view program, std::wstring_view path, std::wstring_view reason) {
     write_to_standard_error(wide_of(program) + L": no trace: cannot write to " +
-                            std::wstring(path) + L": " + std::wstring(reason) + L"\n");
+                            wide_of(message_text(utf8_of(path))) + L": " + std::wstring(reason) +
+                            L"\n");
 }
 
 std::wstring path_from_environment() {

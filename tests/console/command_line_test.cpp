@@ -84,10 +84,15 @@ TEST(CommandLineAnswer, RunsTheProgramWithNoArgument) {
     EXPECT_EQ(result.error, "");
 }
 
+// The refused argument is named, any control in it escaped.
 TEST(CommandLineAnswer, RefusesAnyOtherArgumentWithTwo) {
     for (const auto& [arguments, refused] :
          std::vector<std::pair<std::vector<std::string>, std::string>>{
-             {{"-x"}, "-x"}, {{"--help", "more"}, "more"}, {{"--version", "--help"}, "--help"}}) {
+             {{"-x"}, "-x"},
+             {{"--help", "more"}, "more"},
+             {{"--version", "--help"}, "--help"},
+             {{"a\x1b[31mred\nline2"}, "a\\x1b[31mred\\nline2"},
+             {{"--help", "\x1b]0;title\a"}, "\\x1b]0;title\\x07"}}) {
         const Answer result = answer({.help = help, .version = "2.1"}, arguments);
         EXPECT_EQ(result.code, 2) << refused;
         EXPECT_EQ(result.output, "") << refused;

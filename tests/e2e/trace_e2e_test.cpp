@@ -153,16 +153,24 @@ struct Refusal {
     // program's terminal.
     std::string (*value)(const std::string& folder, const std::string& terminal);
     std::string_view reason; // empty: no message at all
+    // How the message shows the value, given the folder; nullptr: as it is.
+    std::string (*shown)(const std::string& folder) = nullptr;
 };
 
 void PrintTo(const Refusal& refusal, std::ostream* out) {
     *out << refusal.name;
 }
 
-const std::array<Refusal, 5> refusals{{
+const std::array<Refusal, 6> refusals{{
     {"folder_missing", "fibonacci",
      [](const std::string& folder, const std::string&) { return folder + "/missing/trace.txt"; },
      "No such file or directory"},
+    {"control_bytes_in_the_path", "fibonacci",
+     [](const std::string& folder, const std::string&) {
+         return folder + "/missing\x1b[2J\n/trace.txt";
+     },
+     "No such file or directory",
+     [](const std::string& folder) { return folder + "/missing\\x1b[2J\\n/trace.txt"; }},
     {"a_folder", "average", [](const std::string& folder, const std::string&) { return folder; },
      "Is a directory"},
     {"controlling_terminal", "pairsum",
@@ -210,7 +218,11 @@ TEST_P(RefusedTrace, OneMessageAndTheRunUnchanged) {
     EXPECT_EQ(refused.error,
               refusal.reason.empty()
                   ? plain.error
-                  : refusal_message(example.name, value, refusal.reason) + plain.error);
+                  : refusal_message(example.name,
+                                    refusal.shown != nullptr ? refusal.shown(folder.path().string())
+                                                             : value,
+                                    refusal.reason) +
+                        plain.error);
     EXPECT_TRUE(std::filesystem::is_empty(folder.path())) << "a file was made";
 }
 
@@ -289,7 +301,9 @@ INSTANTIATE_TEST_SUITE_P(
         MarqueeEnd{"sigint", [](e2e::TerminalSession& session) { session.send_signal(SIGINT); },
                    broken},
         MarqueeEnd{"sigterm", [](e2e::TerminalSession& session) { session.send_signal(SIGTERM); },
-                   143}),
+                   143},
+        MarqueeEnd{"hang_up", [](e2e::TerminalSession& session) { session.close_master(); },
+                   128 + SIGHUP}),
     [](const testing::TestParamInfo<MarqueeEnd>& info) { return std::string(info.param.name); });
 
 // Everything the terminal receives from fibonacci's example run, typed key by key.

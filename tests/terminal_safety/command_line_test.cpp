@@ -38,6 +38,12 @@ const Argument arguments[] = {
     {"unexpected", "x",
      [](const std::string& program) { return program + ": unexpected argument 'x' (try --help)"; },
      2},
+    // Shown escaped: no colour, no line break reaches the terminal.
+    {"control_bytes", "a\x1b[31mred\nline2",
+     [](const std::string& program) {
+         return program + ": unexpected argument 'a\\x1b[31mred\\nline2' (try --help)";
+     },
+     2},
 };
 
 void PrintTo(const Program& program, std::ostream* out) {

@@ -43,6 +43,12 @@ bool has_stopped(pid_t pid) {
     return process_state(pid) == 'T';
 }
 
+std::optional<pid_t> first_child(pid_t pid) {
+    std::istringstream children(proc_file(pid, "task/" + std::to_string(pid) + "/children"));
+    pid_t child = 0;
+    return children >> child ? std::optional(child) : std::nullopt;
+}
+
 std::string sleeping_in(pid_t pid) {
     return proc_file(pid, "wchan");
 }

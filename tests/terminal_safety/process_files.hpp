@@ -26,6 +26,9 @@ bool has_ended(pid_t pid);
 // The process is stopped, as SIGSTOP stops it.
 bool has_stopped(pid_t pid);
 
+// The process's first child, if it has one.
+std::optional<pid_t> first_child(pid_t pid);
+
 // The kernel function the process sleeps in ("" when it runs or cannot be read).
 std::string sleeping_in(pid_t pid);
 

@@ -3,16 +3,22 @@
 // back, and never stays behind.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <csignal>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 
 #include "full_pipe.hpp"
 #include "process_files.hpp"
 #include "programs.hpp"
+#include "real_terminals.hpp"
 #include "session_waits.hpp"
+#include "support/files.hpp"
 #include "terminal_session.hpp"
 
 namespace terminal_safety {
@@ -35,6 +41,9 @@ struct Phase {
     // Holds once the keys took effect; on a full pipe the program is
     // instead seen blocked in its write.
     bool (*reached)(const e2e::TerminalSession&);
+    // Writes to the terminal without pause: a hang-up fails its writes
+    // before any other sign of it.
+    bool writing_to_terminal = false;
 };
 
 bool marquee_running(const e2e::TerminalSession& session) {
@@ -55,8 +64,8 @@ const Phase phases[] = {
     {"fibonacci_waiting", fibonacci_path, Output::terminal, fibonacci_prompt_shown, "",
      fibonacci_prompt_shown},
     // Writes frames without pause.
-    {"marquee_running", marquee_path, Output::terminal, marquee_mark_at_start, "b",
-     marquee_running},
+    {"marquee_running", marquee_path, Output::terminal, marquee_mark_at_start, "b", marquee_running,
+     true},
     // Standard output to a full pipe, the page on the terminal: the report
     // after z, the first prompt, the column digits.
     {"trail_report_to_full_pipe", trail_path, Output::full_pipe, trail_obstacles_shown, "z",
@@ -77,6 +86,7 @@ constexpr Fault faults[] = {
     {"SIGTERM", SIGTERM, false},
     {"SIGHUP", SIGHUP, false},
     {"SIGSEGV", SIGSEGV, true},
+    {"SIGQUIT", SIGQUIT, true},
     {"hang_up", 0, false},
     // Their default ends the process: it still does, once the terminal is back.
     {"SIGUSR1", SIGUSR1, true},
@@ -152,9 +162,15 @@ TEST_P(SignalsAndHangUps, EndWithTheirCodeAndHandTheTerminalBack) {
     RecordProperty("exit_code", status->code);
 
     if (fault.signal == 0) {
-        // Input ended or the hang-up signal, whichever the program met first.
         EXPECT_EQ(status->signal, 0);
-        EXPECT_TRUE(status->code == 1 || status->code == 128 + SIGHUP) << status->code;
+        if (phase.writing_to_terminal) {
+            // A write that fails since the terminal hung up is the hang-up,
+            // however late its SIGHUP comes.
+            EXPECT_EQ(status->code, 128 + SIGHUP);
+        } else {
+            // Input ended or the hang-up signal, whichever the program met first.
+            EXPECT_TRUE(status->code == 1 || status->code == 128 + SIGHUP) << status->code;
+        }
         return; // a hung-up terminal has no modes left to compare
     }
     if (fault.ends_by_signal) {
@@ -167,10 +183,9 @@ TEST_P(SignalsAndHangUps, EndWithTheirCodeAndHandTheTerminalBack) {
     EXPECT_FALSE(session.alternate_screen()) << session.screen_text();
     EXPECT_TRUE(session.cursor_visible()) << session.screen_text();
     // The line break after an unfinished line goes out within the bounded
-    // last flush; a crash hands back the modes and the page alone.
-    if (fault.signal != SIGSEGV) {
-        EXPECT_EQ(session.cursor().column, 0) << session.screen_text();
-    }
+    // last flush, and with a crash's hand-back: the shell's next words
+    // start a line of their own.
+    EXPECT_EQ(session.cursor().column, 0) << session.screen_text();
 }
 
 INSTANTIATE_TEST_SUITE_P(ProgramsPhasesFaults, SignalsAndHangUps,
@@ -179,6 +194,53 @@ INSTANTIATE_TEST_SUITE_P(ProgramsPhasesFaults, SignalsAndHangUps,
                          [](const ::testing::TestParamInfo<SignalsAndHangUps::ParamType>& info) {
                              return std::string(std::get<0>(info.param).name) + "_" +
                                     std::get<1>(info.param).name;
+                         });
+
+// The terminal hangs up while marquee runs, and its SIGHUP goes to the
+// shell alone, which ignores it (a shell passes it on late, or not at all):
+// the hang-up itself ends marquee with 129, whether it writes to the
+// terminal or waits for a full pipe's reader meanwhile.
+class HangUpWithoutItsSignal : public ::testing::TestWithParam<Output> {};
+
+TEST_P(HangUpWithoutItsSignal, EndsMarqueeWith129) {
+    if (!process_files_available) {
+        GTEST_SKIP() << "follows the program through /proc, which only Linux has";
+    }
+    const FullPipe pipe;
+    const std::string code_path = test_support::unique_temporary_path("code");
+    const std::string output = GetParam() == Output::full_pipe ? " >" + pipe.path() : "";
+    e2e::TerminalSession session(
+        through_shell("trap '' HUP; \"$0\"" + output + "; echo $? >" + code_path, marquee_path));
+    ASSERT_TRUE(session.wait_until([&] { return marquee_mark_at_start(session); }, startup))
+        << session.screen_text();
+    const std::optional<pid_t> marquee = first_child(session.pid());
+    ASSERT_TRUE(marquee.has_value());
+    session.type("b");
+    if (GetParam() == Output::full_pipe) {
+        ASSERT_TRUE(session.wait_until([&] {
+            return sleeping_in(*marquee).find("poll") != std::string::npos;
+        })) << "not seen waiting for the pipe's reader";
+    } else {
+        ASSERT_TRUE(session.wait_until([&] { return !marquee_mark_at_start(session); }))
+            << session.screen_text();
+    }
+
+    session.close_master();
+    EXPECT_TRUE(session.wait_until([&] { return has_ended(*marquee); }, end_bound))
+        << "still running " << end_bound.count() << " s after the hang-up";
+    EXPECT_TRUE(session.wait_until([&] { return test_support::file_text(code_path) == "129\n"; }))
+        << "the shell got " << test_support::file_text(code_path);
+    if (!has_ended(*marquee)) {
+        ::kill(*marquee, SIGKILL);
+    }
+    ::unlink(code_path.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Outputs, HangUpWithoutItsSignal,
+                         ::testing::Values(Output::terminal, Output::full_pipe),
+                         [](const ::testing::TestParamInfo<Output>& info) {
+                             return std::string(info.param == Output::terminal ? "to_the_terminal"
+                                                                               : "to_a_full_pipe");
                          });
 
 // The shell's Ctrl-Z (SIGTSTP), then fg (SIGCONT): the user's terminal while
