@@ -318,7 +318,10 @@ class MachinePolicy final : public Machine {
         }
     }
 
+    // A signal that ends the program wins over the end of input it may
+    // have caused: a terminal that hung up reads as ended before its SIGHUP.
     [[noreturn]] void end_of_input() {
+        act_on_signals();
         flush_output(); // output that cannot be written was the first fault
         message_ = name_ + ": input ended\n";
         end_program(input_ended_code);

@@ -3,7 +3,6 @@
 // standard output as the console or as exact bytes.
 #include <fcntl.h>
 #include <langinfo.h>
-#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -27,6 +26,8 @@
 #include "core/machine_policy.hpp"
 #include "descriptors.hpp"
 #include "display.hpp"
+#include "input_ready.hpp"
+#include "input_ready.hpp"
 #include "page_text.hpp"
 #include "same_terminal.hpp"
 #include "signals.hpp"
@@ -64,8 +65,7 @@ bool locale_is_utf8() {
 // error, a write's to fd; one that failed as the terminal hung up is taken
 // as the hang-up's SIGHUP.
 int noting_hang_up(int error, int fd) {
-    pollfd terminal{fd, POLLOUT, 0};
-    if (error == EIO && poll(&terminal, 1, 0) == 1 && (terminal.revents & POLLHUP) != 0) {
+    if (error == EIO && hung_up(fd)) {
         signals::hung_up();
     }
     return error;

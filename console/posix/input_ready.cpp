@@ -34,4 +34,9 @@ Fill after_read(ssize_t n) {
     return n < 0 && (errno == EINTR || errno == EAGAIN) ? Fill::woken : Fill::ended;
 }
 
+bool hung_up(int fd) {
+    pollfd terminal{fd, 0, 0}; // a hang-up is reported whatever is asked
+    return poll(&terminal, 1, 0) == 1 && (terminal.revents & POLLHUP) != 0;
+}
+
 } // namespace console::platform

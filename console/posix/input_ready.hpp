@@ -15,4 +15,8 @@ Fill wait_for_input(int fd, int timeout_ms);
 // What a read that returned n means.
 Fill after_read(ssize_t n);
 
+// Whether fd's terminal hung up: its reads and writes fail from then on,
+// and its SIGHUP may come late, or, ignored, not at all.
+[[nodiscard]] bool hung_up(int fd);
+
 } // namespace console::platform

@@ -69,13 +69,13 @@ bool StandardOutput::wait_for_reader(bool refused) {
         if (fds[1].revents != 0) {
             signals::drain_wake();
         }
-        if (fds[2].revents != 0 && watched_.read_keys) {
-            watched_.read_keys();
-        }
         // A keyboard that hung up polls ready for good: the hang-up ends
-        // the wait, its SIGHUP late or never come.
+        // the wait, its SIGHUP late or never come. It has no keys left, and
+        // a read of it would be taken for the end of input.
         if ((fds[2].revents & POLLHUP) != 0) {
             signals::hung_up();
+        } else if (fds[2].revents != 0 && watched_.read_keys) {
+            watched_.read_keys();
         }
         if (writable) {
             return true;

@@ -6,6 +6,7 @@
 
 #include "coarse_clock.hpp"
 #include "input_ready.hpp"
+#include "signals.hpp"
 
 namespace console::platform {
 
@@ -26,7 +27,11 @@ Fill TerminalKeyboard::read_one() {
     if (n == 1) {
         arrive(decoder_.feed(byte));
     }
-    return after_read(n);
+    const Fill got = after_read(n);
+    if (got == Fill::ended && hung_up(fd_)) {
+        signals::hung_up(); // the end of input is the hang-up's
+    }
+    return got;
 }
 
 void TerminalKeyboard::expire() {
