@@ -2,8 +2,9 @@
 // pointer, turned on during a wait; and what the status line says of a run.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { openProgram, startBrowser } from './browser.mjs';
-import { panelLines, shownInPanel } from './trace_page.mjs';
+import { join } from 'node:path';
+import { firefox, openProgram, site, startBrowser, strike } from './browser.mjs';
+import { heldBefore, panelLines, shownInPanel, traceFromStart } from './trace_page.mjs';
 
 let session;
 before(async () => {
@@ -17,5 +18,71 @@ test('the panel turned on while the program waits shows the heading at once', as
   await shownInPanel(page);
   const lines = await panelLines(page);
   assert.match(lines[0] ?? '', /^# console operations of fibonacci: /);
+  await page.close();
+});
+
+// A control's name as a reader gives it: its label, or its text.
+const controlNames = (page) =>
+  page.$$eval('button, select, [tabindex="0"]', (controls) =>
+    controls
+      .filter((control) => control.checkVisibility())
+      .map((control) => control.getAttribute('aria-label') ?? control.labels?.[0]?.textContent ?? control.textContent)
+      .map((name) => name.replace(/\s+/g, ' ').trim()),
+  );
+
+test("every control's name is its own, the panel shown", async () => {
+  const page = await openProgram(session, 'fibonacci');
+  await page.click('#trace-toggle');
+  const names = await controlNames(page);
+  const twice = names.filter((name, i) => names.indexOf(name) !== i);
+  assert.deepEqual(twice, [], names.join(' | '));
+  await page.close();
+});
+
+test("after a pointer's click on Step the letters typed are the program's, not the panel's", async () => {
+  const page = await openProgram(session, 'fibonacci');
+  await traceFromStart(page, 'step');
+  await page.click('#trace-step');
+  await heldBefore(page);
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+  await page.keyboard.type('ddwa');
+  assert.deepEqual(await page.evaluate(() => {
+    const { run, state } = window.consolePage;
+    return { state, waiting: run.events.slice(run.next).map((event) => event.key) };
+  }), { state: 'paused', waiting: ['d', 'd', 'w', 'a'] });
+  // By the keyboard the focus stays: the panel's letters go on working.
+  await page.focus('#trace-step');
+  await page.keyboard.press('Enter');
+  await heldBefore(page);
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'trace-step');
+  await page.close();
+});
+
+const status = (page) => page.$eval('#status', (line) => line.value);
+
+test('the status line names a run that waits, runs or is paused', async () => {
+  const page = await openProgram(session, 'fibonacci');
+  assert.equal(await status(page), 'fibonacci waits for a key');
+  await traceFromStart(page, 'step');
+  assert.equal(await status(page), 'fibonacci is paused before its next operation');
+  await page.evaluate(() => window.consolePage.start('marquee'));
+  await page.click('#trace-run');
+  await page.waitForFunction(() => window.consolePage.state === 'waiting');
+  await page.focus('#screen');
+  await strike(page, 'b');
+  await page.waitForFunction(() => document.getElementById('status').value === 'marquee is running');
+  await page.close();
+});
+
+test('opened from a file, the page says to serve it', async () => {
+  const page = await session.browser.newPage();
+  await page.goto(`file://${join(site, 'index.html')}#fibonacci`);
+  if (firefox) {
+    // Firefox loads the modules from the folder: the page works.
+    await page.waitForFunction(() => window.consolePage?.state === 'waiting');
+  } else {
+    await page.waitForFunction(() => document.readyState === 'complete');
+    assert.match(await status(page), /^Open this page from a web server: \.\/run web serves it$/);
+  }
   await page.close();
 });
