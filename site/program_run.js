@@ -218,14 +218,19 @@ export class ProgramRun {
 
   // Back at once, after the browser has painted what is due and taken its
   // events: a message comes back sooner than a timeout, which browsers hold
-  // back to 4 ms when nested.
+  // back to 4 ms when nested. A frame the browser keeps putting off is
+  // waited for first.
   yieldToPage(wakeUp) {
     if (document.hidden) {
       this.paused = wakeUp;
       return;
     }
     this.yielded = wakeUp;
-    this.yields.port2.postMessage(0);
+    if (this.screen.frameOverdue()) {
+      this.screen.afterFrame.push(() => this.yields.port2.postMessage(0));
+    } else {
+      this.yields.port2.postMessage(0);
+    }
   }
 
   present(cells, runs, cursor) {

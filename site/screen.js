@@ -19,6 +19,9 @@ const shapeScale = 2;
 // and a whole-number scale is taken where it fills this share of the room.
 const bottomMargin = 8;
 const crispShare = 0.9;
+// A frame asked for this long ago and not yet drawn is overdue: a little
+// under one frame at 60 a second.
+const overdueMs = 12;
 
 // The mark on the cell a paused operation acts on: a colour no text of the
 // PC's draws, and its line's width in glyph pixels.
@@ -60,6 +63,8 @@ export class Screen {
     this.framesPainted = 0;
     this.onPaint = null; // called with the frame's time after each paint
     this.frameAsked = false;
+    this.frameAskedAt = 0;
+    this.afterFrame = []; // called once the frame asked for has been drawn
     // Cells drawn since the last paint; and whether more than the cursor's
     // cell is to be painted: a blink alone repaints that cell, from the
     // bitmap as it is.
@@ -108,8 +113,16 @@ export class Screen {
     this.dirty = true;
     if (!this.frameAsked) {
       this.frameAsked = true;
+      this.frameAskedAt = performance.now();
       requestAnimationFrame((time) => this.frame(time));
     }
+  }
+
+  // Whether the browser has put the frame asked for behind the page's own
+  // tasks: Firefox, given one message after another, draws a few frames a
+  // second.
+  frameOverdue() {
+    return this.frameAsked && performance.now() - this.frameAskedAt > overdueMs;
   }
 
   // Marks one cell, { row, column }, over what it shows; null marks none.
@@ -219,6 +232,11 @@ export class Screen {
       this.dirty = false;
       this.paint();
       this.onPaint?.(time);
+    }
+    const waiting = this.afterFrame;
+    this.afterFrame = [];
+    for (const callback of waiting) {
+      callback();
     }
   }
 
