@@ -135,41 +135,37 @@ const view = (page) =>
     const top = list.getBoundingClientRect().top;
     const lines = [...list.children];
     return {
-      count: lines.length,
+      first: lines[0].textContent,
       last: lines.at(-1).textContent,
       atBottom: list.scrollTop + list.clientHeight >= list.scrollHeight - 2,
       firstInView: lines.find((line) => line.getBoundingClientRect().bottom > top + 1).textContent,
     };
   });
 
-test('the panel keeps the latest lines, follows them at the bottom and stays put above it', async () => {
+test('the panel follows the newest line at its bottom; scrolled up it holds still, the latest lines above', async () => {
   const page = await openProgram(session, 'fibonacci');
   await traceFromStart(page);
   await shownInPanel(page);
   await giveLines(page, 0, 5000);
   await shownInPanel(page);
   let seen = await view(page);
-  assert.equal(seen.count, 3000);
   assert.equal(seen.last, 'line 4999');
   assert.ok(seen.atBottom);
 
   await page.$eval('#trace-lines', (list) => {
-    list.scrollTop = list.scrollHeight / 2;
+    list.scrollTop -= list.clientHeight;
   });
-  await page.waitForFunction(() => !window.consolePage.trace.view.stuck);
+  await page.waitForFunction(() => !window.consolePage.trace.view.following);
   const reading = (await view(page)).firstInView;
   await giveLines(page, 5000, 200);
   await shownInPanel(page);
   seen = await view(page);
-  assert.equal(seen.count, 3000);
-  assert.equal(seen.last, 'line 5199');
-  assert.equal(seen.firstInView, reading);
-  assert.ok(!seen.atBottom);
+  assert.deepEqual(seen, { first: 'line 2000', last: 'line 4999', atBottom: false, firstInView: reading });
 
   await page.$eval('#trace-lines', (list) => {
     list.scrollTop = list.scrollHeight;
   });
-  await page.waitForFunction(() => window.consolePage.trace.view.stuck);
+  await page.waitForFunction(() => window.consolePage.trace.view.following);
   await giveLines(page, 5200, 10);
   await shownInPanel(page);
   seen = await view(page);
