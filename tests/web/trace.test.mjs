@@ -6,7 +6,7 @@ import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
-import { ended, openProgram, press, startBrowser, strike, type } from './browser.mjs';
+import { ended, inFirefoxNo, openProgram, press, startBrowser, strike, type } from './browser.mjs';
 import { exampleRun, exampleRuns } from './example_runs.mjs';
 import { keptTrace, masked, panelLines, shownInPanel, traceFromStart, traceRecord } from './trace_page.mjs';
 
@@ -45,7 +45,7 @@ test('marquee: the trace up to the break is its record, and ends with the break 
   await page.close();
 });
 
-test('the panel shows the lines, and the download is the same text, named for the program and time', async () => {
+test('the panel shows the lines, and the download is the same text, named for the program and time', { skip: inFirefoxNo.devTools }, async () => {
   const page = await openProgram(session, 'fibonacci');
   await traceFromStart(page);
   await type(page, exampleRun('fibonacci').keys);
@@ -111,10 +111,13 @@ test('each request links to what it asks of the PC, shown on focus', async () =>
     text: a.textContent,
     explained: document.getElementById(a.getAttribute('aria-describedby')).textContent,
     shown: getComputedStyle(a, '::after').content,
+    attribute: a.dataset.explanation,
   }));
   assert.equal(told.text, 'int 21h 02h');
   assert.match(told.explained, /^DOS writes the character in DL to standard output/);
-  assert.equal(told.shown, JSON.stringify(told.explained));
+  // Chromium gives the text shown, Firefox the attribute it comes from.
+  const shown = told.shown === 'attr(data-explanation)' ? told.attribute : JSON.parse(told.shown);
+  assert.equal(shown, told.explained);
   await page.close();
 });
 
