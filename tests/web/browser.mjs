@@ -30,11 +30,12 @@ export const inFirefoxNo = {
 
 export const breakCode = 130;
 
-// The site (or another directory) on a free port and one browser.
-export async function startBrowser(directory = site) {
+// The site (or another directory) on a free port and one browser, the
+// one CONSOLE_BROWSER names unless another is asked for.
+export async function startBrowser(directory = site, name = browserName) {
   const server = await serve(directory, 0);
   const browser = await puppeteer.launch(
-    firefox
+    name === 'firefox'
       ? { browser: 'firefox', executablePath: executables.firefox, headless: true }
       : {
           executablePath: executables.chromium,
