@@ -22,9 +22,6 @@ const shapeScale = 2;
 const bottomMargin = 8;
 const crispShare = 0.9;
 const controlsShare = 0.1;
-// A frame asked for this long ago and not yet drawn is overdue: a little
-// under one frame at 60 a second.
-const overdueMs = 12;
 
 // The mark on the cell a paused operation acts on: a colour no text of the
 // PC's draws, and its line's width in glyph pixels.
@@ -66,7 +63,6 @@ export class Screen {
     this.framesPainted = 0;
     this.onPaint = null; // called with the frame's time after each paint
     this.frameAsked = false;
-    this.frameAskedAt = 0;
     this.afterFrame = []; // called once the frame asked for has been drawn
     // Cells drawn since the last paint; and whether more than the cursor's
     // cell is to be painted: a blink alone repaints that cell, from the
@@ -123,16 +119,8 @@ export class Screen {
     this.dirty = true;
     if (!this.frameAsked) {
       this.frameAsked = true;
-      this.frameAskedAt = performance.now();
       requestAnimationFrame((time) => this.frame(time));
     }
-  }
-
-  // Whether the browser has put the frame asked for behind the page's own
-  // tasks: Firefox, given one message after another, draws a few frames a
-  // second.
-  frameOverdue() {
-    return this.frameAsked && performance.now() - this.frameAskedAt > overdueMs;
   }
 
   // Marks one cell, { row, column }, over what it shows; null marks none.
