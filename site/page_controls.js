@@ -26,26 +26,52 @@ window.consolePage = page;
 const tracePanel = new TracePanel({
   screen,
   send,
-  onResume: () => {
-    page.state = 'running';
-  },
+  onResume: () => enter('running'),
 });
 page.trace = tracePanel;
+
+// The status line names what the run does: runs, waits for a key, or is
+// paused. A run that goes from a key to its next wait within a moment is not
+// said to run in between, so that a screen reader is not told so at every key.
+const runningSaidAfterMs = 300;
+let runningTimer = null;
+const saying = {
+  running: (name) => `${name} is running`,
+  waiting: (name) => `${name} waits for a key`,
+  paused: (name) => `${name} is paused before its next operation`,
+};
+
+function enter(state) {
+  const fromWait = page.state === 'waiting';
+  page.state = state;
+  clearTimeout(runningTimer);
+  const said = saying[state](page.run.name);
+  if (state === 'running' && fromWait) {
+    runningTimer = setTimeout(() => say(said), runningSaidAfterMs);
+  } else {
+    say(said);
+  }
+}
+
+function say(text) {
+  if (status.value !== text) {
+    status.value = text;
+  }
+}
 
 function start(name) {
   page.run?.abandon();
   screen.clear();
   announcer.clear();
   page.code = null;
-  page.state = 'running';
-  status.value = `${name} is running`;
   const run = new ProgramRun(name, screen, {
     onWait: () => {
       ++page.waits;
-      page.state = 'waiting';
+      enter('waiting');
       announcer.tell(screen);
     },
     onEnd: (code, message) => {
+      clearTimeout(runningTimer);
       page.code = code;
       page.state = 'ended';
       screen.stop();
@@ -56,6 +82,7 @@ function start(name) {
       status.value = `${name} ${what}${said}`;
     },
     onFail: (what) => {
+      clearTimeout(runningTimer);
       page.state = 'ended';
       screen.stop();
       tracePanel.ended();
@@ -65,7 +92,7 @@ function start(name) {
       wanted: () => tracePanel.wanted(),
       lines: (text, bytes) => tracePanel.lines(text, bytes),
       paused: (operation, cell) => {
-        page.state = 'paused';
+        enter('paused');
         tracePanel.paused(operation, cell);
         announcer.tell(screen);
       },
@@ -73,6 +100,8 @@ function start(name) {
     },
   });
   page.run = run;
+  page.state = 'loading';
+  enter('running');
   tracePanel.newRun(name, run);
   run.start().catch(() => run.fail(run.couldNotStart()));
   canvas.focus();
@@ -86,7 +115,7 @@ const isBreak = (event) => event.ctrl && (event.key === 'Cancel' || event.code =
 function send(event) {
   if (page.run && page.state !== 'ended') {
     if (page.state !== 'paused') {
-      page.state = 'running';
+      enter('running');
     }
     page.run.push(event);
     if (isBreak(event)) {

@@ -12,6 +12,10 @@ let tonesSounding = 0;
 
 const didNotLoad = (file) => `${file} did not load: reload to try again`;
 
+// A frame the program presented this long ago and the browser has not drawn
+// is overdue: a little under one frame at 60 a second.
+const overdueMs = 12;
+
 // How a traced run goes on from an operation, as the module numbers it
 // (console/web/page_trace.hpp); a run not traced is asked for -1.
 export const stepping = { run: 0, step: 1, toKeyReads: 2 };
@@ -39,6 +43,10 @@ export class ProgramRun {
     this.ended = false;
     this.abandoned = false;
     this.started = false;
+    // The screen's count of frames painted when the program presented one
+    // not drawn yet, and when.
+    this.presentedFrame = -1;
+    this.presentedAt = 0;
     this.yields = new MessageChannel();
     this.yields.port1.onmessage = () => this.resume(this.yielded, 0);
     // A hidden page runs nothing: the program waits at its next give-back
@@ -218,19 +226,40 @@ export class ProgramRun {
 
   // Back at once, after the browser has painted what is due and taken its
   // events: a message comes back sooner than a timeout, which browsers hold
-  // back to 4 ms when nested.
+  // back to 4 ms when nested. A frame the browser keeps putting off is
+  // waited for first.
   yieldToPage(wakeUp) {
     if (document.hidden) {
       this.paused = wakeUp;
       return;
     }
     this.yielded = wakeUp;
-    this.yields.port2.postMessage(0);
+    if (this.frameOverdue()) {
+      this.screen.afterFrame.push(() => this.yields.port2.postMessage(0));
+    } else {
+      this.yields.port2.postMessage(0);
+    }
+  }
+
+  // Whether the browser has put the frame presented behind the page's own
+  // tasks: Firefox, given one message after another, draws a few frames a
+  // second.
+  frameOverdue() {
+    return (
+      this.screen.frameAsked &&
+      this.screen.framesPainted === this.presentedFrame &&
+      performance.now() - this.presentedAt > overdueMs
+    );
   }
 
   present(cells, runs, cursor) {
-    if (!this.abandoned) {
-      this.screen.show(cells, runs, cursor);
+    if (this.abandoned) {
+      return;
+    }
+    this.screen.show(cells, runs, cursor);
+    if (this.screen.framesPainted !== this.presentedFrame) {
+      this.presentedFrame = this.screen.framesPainted;
+      this.presentedAt = performance.now();
     }
   }
 

@@ -17,8 +17,11 @@ const cursorBlinkMs = 267;
 const shapeScale = 2;
 // The screen's room ends this far above the window's bottom edge (CSS px),
 // and a whole-number scale is taken where it fills this share of the room.
+// Controls above it that take more than their share of the window's height
+// (a page zoomed in) leave it the whole height, scrolled away.
 const bottomMargin = 8;
 const crispShare = 0.9;
+const controlsShare = 0.1;
 
 // The mark on the cell a paused operation acts on: a colour no text of the
 // PC's draws, and its line's width in glyph pixels.
@@ -60,6 +63,7 @@ export class Screen {
     this.framesPainted = 0;
     this.onPaint = null; // called with the frame's time after each paint
     this.frameAsked = false;
+    this.afterFrame = []; // called once the frame asked for has been drawn
     // Cells drawn since the last paint; and whether more than the cursor's
     // cell is to be painted: a blink alone repaints that cell, from the
     // bitmap as it is.
@@ -81,6 +85,13 @@ export class Screen {
     this.clear();
     this.fit();
     window.addEventListener('resize', () => this.fit());
+    // The room's width changes without the window's too: a scroll bar that
+    // comes or goes, the trace panel shown beside.
+    new ResizeObserver(() => {
+      if (canvas.parentElement.clientWidth !== this.roomWidth) {
+        this.fit();
+      }
+    }).observe(canvas.parentElement);
     document.addEventListener('visibilitychange', () => this.keepBlinking());
     this.watchPixelRatio();
   }
@@ -181,14 +192,18 @@ export class Screen {
 
   // Device pixels per glyph pixel: what fills the room the page gives the
   // screen, its width and the window's height below the controls, at the
-  // browser's zoom. A whole number within a tenth of that is taken instead,
+  // browser's zoom; where the zoom has made the controls tall, the window's
+  // whole height, so that zooming in never makes the screen smaller in
+  // device pixels. A whole number within a tenth of that is taken instead,
   // so that every glyph pixel is the same square of device pixels; any
   // other scale is drawn smoothed, so that no row or stroke of a glyph is
   // dropped. The canvas's own pixels are device pixels either way.
   fit() {
     const ratio = window.devicePixelRatio || 1;
     const box = this.canvas.parentElement.getBoundingClientRect();
-    const below = Math.max(window.innerHeight - box.top - window.scrollY - bottomMargin, window.innerHeight / 2);
+    this.roomWidth = this.canvas.parentElement.clientWidth;
+    const above = box.top + window.scrollY;
+    const below = window.innerHeight - bottomMargin - (above <= controlsShare * window.innerHeight ? above : 0);
     const room = Math.min((box.width * ratio) / width, (below * ratio) / height);
     const whole = Math.floor(room);
     this.scale = whole >= 1 && whole >= room * crispShare ? whole : room;
@@ -219,6 +234,11 @@ export class Screen {
       this.dirty = false;
       this.paint();
       this.onPaint?.(time);
+    }
+    const waiting = this.afterFrame;
+    this.afterFrame = [];
+    for (const callback of waiting) {
+      callback();
     }
   }
 

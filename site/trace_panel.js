@@ -57,6 +57,14 @@ export class TracePanel {
     );
     this.buttons.download.addEventListener('click', () => this.download());
     this.panel.addEventListener('keydown', (event) => this.shortcut(event));
+    // A pointer's click leaves the keys with the screen, so that the letters
+    // typed next are the program's, not the panel's; a key's click (detail
+    // 0) keeps the focus here.
+    $('trace-controls').addEventListener('click', (event) => {
+      if (event.detail > 0) {
+        this.screen.canvas.focus();
+      }
+    });
   }
 
   // ---- the page's side ----

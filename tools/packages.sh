@@ -18,10 +18,11 @@ debian_ci_arm64=(libncurses-dev:arm64 libgtest-dev:arm64 libgmock-dev:arm64 libb
 # the Debian package.
 debian_release=(git dpkg-dev file)
 # The browser edition (./run web): emscripten, node for its build steps and
-# the server, GNU Unifont for the glyphs. Its tests: Chromium, and npm for
-# their packages (looked for as a command: some nodejs packages carry it).
+# the server, GNU Unifont for the glyphs. Its tests: Chromium and Firefox
+# ESR, and npm for their packages (looked for as a command: some nodejs
+# packages carry it).
 debian_web=(emscripten nodejs unifont)
-debian_web_test=(chromium)
+debian_web_test=(chromium firefox-esr)
 debian_web_npm=(npm)
 # The Windows edition (./run windows): the mingw-w64 cross compiler, Wine to
 # run its tests, GoogleTest's sources to build them with it, and zip.

@@ -2,9 +2,12 @@
 //   node figures.mjs BENCH_SITE [--tsv]   (the site with marquee_steps and bell_run beside it)
 // the site's size; load to the first prompt painted; key-down to the echoed
 // glyph painted; marquee's step rate in the page and the frames painted a
-// second, against the display's own rate; Ctrl-C to the end of its run; the
+// second, against the display's own rate, and the median interval between
+// them with the trace panel shown; Ctrl-C to the end of its run; the
 // renderer's CPU while a program waits, while marquee runs in a hidden tab
-// and after 100 runs that ring the bell, each against an empty page.
+// and after 100 runs that ring the bell, each against an empty page. Then
+// in headless Firefox ESR: the load, and marquee's frames with the panel
+// hidden and shown.
 // --tsv prints them as records (bench/record.hpp), one for each sample.
 import { readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -107,10 +110,14 @@ function displayRate(page) {
   );
 }
 
-// marquee_steps started on an instrumented page, running.
-async function runningMarquee(session) {
+// marquee_steps started on an instrumented page, running; with the panel,
+// traced from its start.
+async function runningMarquee(session, panel = false) {
   const page = await instrumentedPage(session, 'fibonacci');
   const display = await displayRate(page);
+  if (panel) {
+    await page.click('#trace-toggle');
+  }
   await page.evaluate(() => window.consolePage.start('marquee_steps'));
   await page.waitForFunction(() => window.consolePage.state === 'waiting' && window.consolePage.run.module);
   await strike(page, 'b');
@@ -118,24 +125,40 @@ async function runningMarquee(session) {
   return { page, display };
 }
 
-async function marquee(session) {
-  const { page, display } = await runningMarquee(session);
+async function marquee(session, panel = false) {
+  const { page, display } = await runningMarquee(session, panel);
   const sample = () =>
     page.evaluate(() => ({
       steps: window.consolePage.run.module._steps(),
       frames: window.consolePage.screen.framesPainted,
       at: performance.now(),
     }));
+  await page.evaluate(() => {
+    window.figures.paints = [];
+    window.consolePage.screen.onPaint = (time) => window.figures.paints.push(time);
+  });
   const first = await sample();
   await new Promise((done) => setTimeout(done, marqueeSeconds * 1000));
   const last = await sample();
+  const paints = await page.evaluate(() => window.figures.paints);
   const seconds = (last.at - first.at) / 1000;
   await page.close();
   return {
     steps: (last.steps - first.steps) / seconds,
     frames: (last.frames - first.frames) / seconds,
+    interval: median(paints.slice(1).map((time, i) => time - paints[i])),
     display,
   };
+}
+
+// What Firefox ESR is measured for: the load, and marquee's frames.
+async function inFirefox() {
+  const session = await startBrowser(directory, 'firefox');
+  try {
+    return { loads: await loadToPrompt(session), hidden: await marquee(session), shown: await marquee(session, true) };
+  } finally {
+    await session.close();
+  }
 }
 
 // Ctrl-C typed while marquee runs, to the status line's end of the run.
@@ -191,7 +214,7 @@ async function rendererShare(browserSession) {
 // a second the renderers' share.
 async function idleCpu() {
   const measure = async (setUp) => {
-    const session = await startBrowser(directory);
+    const session = await startBrowser(directory, 'chromium');
     try {
       const browserSession = await session.browser.target().createCDPSession();
       await setUp(session);
@@ -224,22 +247,27 @@ async function idleCpu() {
   return shares;
 }
 
-function printReport({ size, loads, keys, run, breaks, cpu }) {
+function printReport({ size, loads, keys, run, traced, breaks, cpu, firefox }) {
   const worst = (values) => Math.max(...values);
   console.log(`site: ${kib(size.raw)} (${kib(size.gzipped)} gzipped); one program (trail.js + trail.wasm): ${kib(size.program)}`);
   console.log(`load to the first prompt painted (median of ${loads.length}): ${ms(median(loads))}`);
   console.log(`key-down to the echoed glyph painted (median of ${keys.length}): ${ms(median(keys))}, worst ${ms(worst(keys))}`);
   console.log(`marquee in the page: ${Math.round(run.steps)} steps/s; ${run.frames.toFixed(1)} frames/s painted, the display's rate ${run.display}/s`);
+  console.log(`marquee, the trace panel shown: ${traced.frames.toFixed(1)} frames/s, ${ms(traced.interval)} between frames (median)`);
   console.log(`marquee: Ctrl-C key-down to the run's end shown (median of ${breaks.length}): ${ms(median(breaks))}, worst ${ms(worst(breaks))}`);
   const share = ({ page, empty }) => `${page.toFixed(1)}% of a core, an empty page ${empty.toFixed(1)}%`;
   console.log(`the renderer's CPU while a program waits for a key: ${share(cpu.waiting)}`);
   console.log(`the renderer's CPU while marquee runs in a hidden tab: ${share(cpu.hidden)}`);
   console.log(`the renderer's CPU after ${bellRuns} runs that ring the bell: ${share(cpu.bells)}`);
+  console.log(`Firefox ESR: load to the first prompt painted (median of ${firefox.loads.length}): ${ms(median(firefox.loads))}`);
+  for (const [what, run] of [['hidden', firefox.hidden], ['shown', firefox.shown]]) {
+    console.log(`Firefox ESR: marquee, the panel ${what}: ${run.frames.toFixed(1)} frames/s, ${ms(run.interval)} between frames (median)`);
+  }
 }
 
 // Fields as bench/record.hpp writes them: figure, unit, value, baseline,
 // what the baseline is, goal.
-function printRecords({ size, loads, keys, run, breaks, cpu }) {
+function printRecords({ size, loads, keys, run, traced, breaks, cpu, firefox }) {
   const record = (figure, unit, value, baseline = '', baselineIs = '') =>
     console.log([figure, unit, value, baseline, baselineIs, ''].join('\t'));
   record('the site', 'KiB', size.raw / 1024);
@@ -249,22 +277,31 @@ function printRecords({ size, loads, keys, run, breaks, cpu }) {
   keys.forEach((value) => record('key-down to the echoed glyph painted', 'ms', value));
   record("marquee's steps in the page", 'M steps/s', run.steps / 1e6);
   record("marquee's frames painted", 'frames/s', run.frames, run.display, "the display's rate");
+  record("marquee's frames painted, the trace panel shown", 'frames/s', traced.frames, run.display, "the display's rate");
+  record("marquee's interval between frames, the trace panel shown (median)", 'ms', traced.interval);
   breaks.forEach((value) => record("Ctrl-C typed to marquee's end shown", 'ms', value));
   const share = (figure, { page, empty }) => record(figure, '% of a core', page, empty, 'an empty page');
   share("the renderer's CPU while a program waits for a key", cpu.waiting);
   share("the renderer's CPU while marquee runs in a hidden tab", cpu.hidden);
   share(`the renderer's CPU after ${bellRuns} runs that ring the bell`, cpu.bells);
+  firefox.loads.forEach((value) => record('Firefox ESR: load to the first prompt painted', 'ms', value));
+  for (const [what, run] of [['hidden', firefox.hidden], ['shown', firefox.shown]]) {
+    record(`Firefox ESR: marquee's frames painted, the trace panel ${what}`, 'frames/s', run.frames, run.display, "the display's rate");
+    record(`Firefox ESR: marquee's interval between frames, the trace panel ${what} (median)`, 'ms', run.interval);
+  }
 }
 
-const session = await startBrowser(directory);
+const session = await startBrowser(directory, 'chromium');
 try {
   const figures = {
     size: siteSize(),
     loads: await loadToPrompt(session),
     keys: await keyToGlyph(session),
     run: await marquee(session),
+    traced: await marquee(session, true),
     breaks: await breakDelay(session),
     cpu: await idleCpu(),
+    firefox: await inFirefox(),
   };
   (format === '--tsv' ? printRecords : printReport)(figures);
 } finally {

@@ -205,6 +205,14 @@ class MachinePolicy final : public Machine {
         sequence_seen_ms_.reset();
     }
 
+    // The program was held before an operation (a trace's step): what was
+    // typed meanwhile is looked for at the next break test, as the PC's next
+    // DOS call would see it.
+    void held() {
+        next_poll_ms_ = 0;
+        look_again_after(1);
+    }
+
   protected:
     // The console goes back first, so that it is the user's again even
     // while the last output waits for a slow reader; line mode's text is

@@ -198,8 +198,9 @@ struct Run {
         }
         trace.emplace(
             program_name, [] { return WebIo::now_ms(); }, machine.page_as_it_is(),
-            [this] { io.show(machine.page_as_it_is()); }, stepping);
+            [this] { io.show(machine.page_as_it_is()); }, [this] { machine.held(); }, stepping);
         machine.set_trace(&trace->trace());
+        trace->trace().flush(); // the heading at once, though the program may be waiting
     }
 };
 

@@ -24,9 +24,10 @@ void console_web_requests(const char* text, int length);
 namespace console::platform {
 
 PageTrace::PageTrace(std::string_view program, std::function<std::int64_t()> clock_ms,
-                     const Page& page, std::function<void()> show_page, Stepping stepping)
-    : page_(page), show_page_(std::move(show_page)), stepping_(stepping),
-      trace_(program, *this, std::move(clock_ms), this) {}
+                     const Page& page, std::function<void()> show_page,
+                     std::function<void()> resumed, Stepping stepping)
+    : page_(page), show_page_(std::move(show_page)), resumed_(std::move(resumed)),
+      stepping_(stepping), trace_(program, *this, std::move(clock_ms), this) {}
 
 void PageTrace::write(std::string_view bytes) {
     console_web_trace_lines(bytes.data(), static_cast<int>(bytes.size()));
@@ -54,6 +55,7 @@ void PageTrace::before(const Call& call) {
     const int next =
         console_web_pause(call_text(call).c_str(), cell ? cell->row : -1, cell ? cell->column : -1);
     stepping_ = static_cast<Stepping>(next);
+    resumed_();
 }
 
 void PageTrace::tell_requests() {

@@ -22,9 +22,9 @@ enum class Stepping : std::uint8_t {
 class PageTrace final : public TraceSink, public OperationGate {
   public:
     // clock_ms: the trace's clock; show_page: sends the page as it stands to
-    // the screen, before a pause.
+    // the screen, before a pause; resumed: the program goes on after one.
     PageTrace(std::string_view program, std::function<std::int64_t()> clock_ms, const Page& page,
-              std::function<void()> show_page, Stepping stepping);
+              std::function<void()> show_page, std::function<void()> resumed, Stepping stepping);
     PageTrace(const PageTrace&) = delete;
     PageTrace& operator=(const PageTrace&) = delete;
     ~PageTrace() override = default;
@@ -44,6 +44,7 @@ class PageTrace final : public TraceSink, public OperationGate {
 
     const Page& page_;
     std::function<void()> show_page_;
+    std::function<void()> resumed_;
     Stepping stepping_;
     Trace trace_; // last: made with this, ready, as its sink and gate
 };

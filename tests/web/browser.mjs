@@ -1,5 +1,6 @@
 // What the browser tests share: the built site served from this machine,
-// headless Chromium driven through puppeteer-core, a program's page, keys
+// a headless browser driven through puppeteer-core (Chromium, or Firefox ESR
+// over WebDriver BiDi with CONSOLE_BROWSER=firefox), a program's page, keys
 // typed as real key events, and the scripted machine's page to compare with.
 import { execFileSync } from 'node:child_process';
 import { dirname, join, resolve } from 'node:path';
@@ -10,19 +11,39 @@ import { serve } from '../../site/serve.mjs';
 const root = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 export const site = process.env.CONSOLE_SITE ?? join(root, 'build-web/site');
 const scriptedPage = process.env.CONSOLE_SCRIPTED_PAGE ?? join(root, 'build-test/bin/scripted_page');
-const chromium = process.env.CONSOLE_CHROMIUM ?? '/usr/bin/chromium';
+export const browserName = process.env.CONSOLE_BROWSER ?? 'chromium';
+const executables = {
+  chromium: process.env.CONSOLE_CHROMIUM ?? '/usr/bin/chromium',
+  firefox: process.env.CONSOLE_FIREFOX ?? '/usr/bin/firefox-esr',
+};
+if (!(browserName in executables)) {
+  throw new Error(`CONSOLE_BROWSER is ${browserName}: chromium or firefox`);
+}
+export const firefox = browserName === 'firefox';
+// What a test cannot do in Firefox, as its reason to be skipped there.
+export const inFirefoxNo = {
+  clipboard: firefox && "Firefox's WebDriver BiDi grants the page no clipboard",
+  scriptedPaste: firefox && 'Firefox gives a paste event made by a script no text',
+  scriptsOff: firefox && "Firefox's WebDriver BiDi cannot turn a page's scripts off",
+  devTools: firefox && "the download is watched through Chromium's DevTools protocol",
+};
 
 export const breakCode = 130;
 
-// The site (or another directory) on a free port and one browser.
-export async function startBrowser(directory = site) {
+// The site (or another directory) on a free port and one browser, the
+// one CONSOLE_BROWSER names unless another is asked for.
+export async function startBrowser(directory = site, name = browserName) {
   const server = await serve(directory, 0);
-  const browser = await puppeteer.launch({
-    executablePath: chromium,
-    headless: true,
-    // Root has no sandbox; nothing is fetched beyond the local site.
-    args: ['--no-sandbox', '--no-first-run', '--disable-background-networking'],
-  });
+  const browser = await puppeteer.launch(
+    name === 'firefox'
+      ? { browser: 'firefox', executablePath: executables.firefox, headless: true }
+      : {
+          executablePath: executables.chromium,
+          headless: true,
+          // Root has no sandbox; nothing is fetched beyond the local site.
+          args: ['--no-sandbox', '--no-first-run', '--disable-background-networking'],
+        },
+  );
   return {
     url: `http://127.0.0.1:${server.address().port}/`,
     async close() {

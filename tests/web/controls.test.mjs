@@ -4,14 +4,17 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import {
-  codesOf, ended, handed, mirrorRows, openProgram, scriptedRun, startBrowser, strike, watchKeys,
+  codesOf, ended, firefox, handed, inFirefoxNo, mirrorRows, openProgram, scriptedRun, startBrowser, strike,
+  watchKeys,
 } from './browser.mjs';
 
 let session;
 before(async () => {
   session = await startBrowser();
-  await session.browser.defaultBrowserContext()
-    .overridePermissions(session.url, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+  if (!firefox) {
+    await session.browser.defaultBrowserContext()
+      .overridePermissions(session.url, ['clipboard-read', 'clipboard-write', 'clipboard-sanitized-write']);
+  }
 });
 after(() => session.close());
 
@@ -34,7 +37,7 @@ const pasteKeys = [
 ];
 
 for (const { name, key, modifiers, text, keys } of pasteKeys) {
-  test(`fibonacci: ${name}`, async () => {
+  test(`fibonacci: ${name}`, { skip: inFirefoxNo.clipboard }, async () => {
     const page = await openProgram(session, 'fibonacci');
     await watchKeys(page);
     await clipboard(page, text);
@@ -46,7 +49,7 @@ for (const { name, key, modifiers, text, keys } of pasteKeys) {
   });
 }
 
-test('a paste from the menu on the screen: a right click puts the text area under the pointer', async () => {
+test('a paste from the menu on the screen: a right click puts the text area under the pointer', { skip: inFirefoxNo.scriptedPaste }, async () => {
   const page = await openProgram(session, 'fibonacci');
   const box = await (await page.$('#screen')).boundingBox();
   const [x, y] = [box.x + box.width / 2, box.y + box.height / 2];

@@ -5,7 +5,7 @@ import { cpSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
-import { site, startBrowser } from './browser.mjs';
+import { inFirefoxNo, site, startBrowser } from './browser.mjs';
 
 // A copy of the site with one file gone or damaged.
 function brokenSite(file, damaged) {
@@ -48,7 +48,7 @@ before(async () => {
 });
 after(() => session?.close());
 
-test('with JavaScript off the page says it needs it, and nothing says loading', async () => {
+test('with JavaScript off the page says it needs it, and nothing says loading', { skip: inFirefoxNo.scriptsOff }, async () => {
   const page = await session.browser.newPage();
   await page.setJavaScriptEnabled(false);
   await page.goto(session.url);

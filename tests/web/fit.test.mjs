@@ -4,7 +4,7 @@
 // is as bright as the share of it that the glyph's lit pixels cover.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { openProgram, startBrowser, strike } from './browser.mjs';
+import { firefox, openProgram, startBrowser, strike } from './browser.mjs';
 
 let session;
 before(async () => {
@@ -87,3 +87,20 @@ for (const { name, viewport } of viewports) {
     await page.close();
   });
 }
+
+// A zoom of z in a window gives the page 1/z of its CSS pixels, each z
+// device pixels. Firefox's emulated pixel ratio widens its scroll bar with
+// it, which a zoom does not.
+test('zoomed in to 200% and 400%, the screen is no smaller in device pixels than at 100%', { skip: firefox && "Firefox's emulated zoom widens its scroll bar" }, async () => {
+  const sizes = [];
+  for (const zoom of [1, 2, 4]) {
+    const viewport = { width: 1280 / zoom, height: 900 / zoom, deviceScaleFactor: zoom };
+    const page = await openProgram(session, 'fibonacci', viewport);
+    sizes.push(await page.$eval('#screen', (canvas) => [canvas.width, canvas.height]));
+    await page.close();
+  }
+  const [atFirst, ...zoomed] = sizes;
+  for (const [width, height] of zoomed) {
+    assert.ok(width >= atFirst[0] && height >= atFirst[1], `${sizes.map((size) => size.join('x')).join(', ')}`);
+  }
+});

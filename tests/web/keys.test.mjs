@@ -4,7 +4,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import {
-  codesOf, ended, mirrorRows, openProgram, press, scriptedRun, startBrowser, type,
+  codesOf, ended, inFirefoxNo, mirrorRows, openProgram, press, scriptedRun, startBrowser, type,
 } from './browser.mjs';
 import { exampleRun } from './example_runs.mjs';
 
@@ -60,7 +60,7 @@ test('the page\'s buttons send the keys the browser keeps: Ctrl-F4, Alt+3, Ctrl+
   await page.close();
 });
 
-test('pasted text arrives as keys in order', async () => {
+test('pasted text arrives as keys in order', { skip: inFirefoxNo.scriptedPaste }, async () => {
   const page = await openProgram(session, 'trail');
   await page.focus('#screen');
   await page.evaluate(() => {
@@ -94,6 +94,7 @@ function longPaste() {
 const longPastes = [
   {
     name: 'a paste event',
+    skip: inFirefoxNo.scriptedPaste,
     send: (page, text) => page.evaluate((text) => {
       const pasted = new DataTransfer();
       pasted.setData('text/plain', text);
@@ -104,6 +105,7 @@ const longPastes = [
   },
   {
     name: 'key events',
+    skip: false,
     send: (page, text) => page.evaluate((text) => {
       const screen = document.getElementById('screen');
       for (const key of text) {
@@ -115,8 +117,8 @@ const longPastes = [
   },
 ];
 
-for (const { name, send } of longPastes) {
-  test(`trail: 10,000 keys as ${name} arrive whole and in order`, async () => {
+for (const { name, skip, send } of longPastes) {
+  test(`trail: 10,000 keys as ${name} arrive whole and in order`, { skip }, async () => {
     const page = await openProgram(session, 'trail');
     await page.focus('#screen');
     const text = longPaste();

@@ -150,6 +150,31 @@ for (const { name, send } of breaks) {
   });
 }
 
+// The PC's DOS sees a Ctrl-C at its very next call: stepping on, no break
+// test after the key may pass it by.
+test('a Ctrl-C typed while paused breaks at the next break test, the trace says TAKEN there', async () => {
+  const page = await openProgram(session, 'marquee');
+  await traceFromStart(page);
+  await strike(page, exampleRun('marquee').keys);
+  await page.waitForFunction(() => /^\d\d$/.test(window.consolePage.screen.rowText(0)));
+  await page.click('#trace-step');
+  await heldBefore(page);
+  const before = masked(await keptTrace(page)).length - 1;
+  await page.focus('#screen');
+  await strike(page, 'c', ['Control']);
+  assert.equal(await page.evaluate(() => window.consolePage.state), 'paused');
+  while ((await page.evaluate(() => window.consolePage.state)) === 'paused') {
+    await page.click('#trace-step');
+    await page.waitForFunction(() => window.consolePage.state !== 'running');
+  }
+  assert.equal((await ended(page)).code, breakCode);
+  const after = masked(await keptTrace(page)).slice(before);
+  const tests = after.filter((line) => / (tested|TAKEN) /.test(line));
+  assert.match(tests[0], / TAKEN /, after.join('\n'));
+  assert.equal(after.at(-2), 'ended with return code 130');
+  await page.close();
+});
+
 test('the panel turned off while paused takes the mark off and lets the run go on', async () => {
   const page = await openProgram(session, 'fibonacci');
   await traceFromStart(page, 'step');

@@ -6,7 +6,7 @@ import { mkdtempSync, readdirSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { after, before, test } from 'node:test';
-import { ended, openProgram, press, startBrowser, strike, type } from './browser.mjs';
+import { ended, inFirefoxNo, openProgram, press, startBrowser, strike, type } from './browser.mjs';
 import { exampleRun, exampleRuns } from './example_runs.mjs';
 import { keptTrace, masked, panelLines, shownInPanel, traceFromStart, traceRecord } from './trace_page.mjs';
 
@@ -45,7 +45,7 @@ test('marquee: the trace up to the break is its record, and ends with the break 
   await page.close();
 });
 
-test('the panel shows the lines, and the download is the same text, named for the program and time', async () => {
+test('the panel shows the lines, and the download is the same text, named for the program and time', { skip: inFirefoxNo.devTools }, async () => {
   const page = await openProgram(session, 'fibonacci');
   await traceFromStart(page);
   await type(page, exampleRun('fibonacci').keys);
@@ -111,10 +111,13 @@ test('each request links to what it asks of the PC, shown on focus', async () =>
     text: a.textContent,
     explained: document.getElementById(a.getAttribute('aria-describedby')).textContent,
     shown: getComputedStyle(a, '::after').content,
+    attribute: a.dataset.explanation,
   }));
   assert.equal(told.text, 'int 21h 02h');
   assert.match(told.explained, /^DOS writes the character in DL to standard output/);
-  assert.equal(told.shown, JSON.stringify(told.explained));
+  // Chromium gives the text shown, Firefox the attribute it comes from.
+  const shown = told.shown === 'attr(data-explanation)' ? told.attribute : JSON.parse(told.shown);
+  assert.equal(shown, told.explained);
   await page.close();
 });
 
@@ -135,41 +138,37 @@ const view = (page) =>
     const top = list.getBoundingClientRect().top;
     const lines = [...list.children];
     return {
-      count: lines.length,
+      first: lines[0].textContent,
       last: lines.at(-1).textContent,
       atBottom: list.scrollTop + list.clientHeight >= list.scrollHeight - 2,
       firstInView: lines.find((line) => line.getBoundingClientRect().bottom > top + 1).textContent,
     };
   });
 
-test('the panel keeps the latest lines, follows them at the bottom and stays put above it', async () => {
+test('the panel follows the newest line at its bottom; scrolled up it holds still, the latest lines above', async () => {
   const page = await openProgram(session, 'fibonacci');
   await traceFromStart(page);
   await shownInPanel(page);
   await giveLines(page, 0, 5000);
   await shownInPanel(page);
   let seen = await view(page);
-  assert.equal(seen.count, 3000);
   assert.equal(seen.last, 'line 4999');
   assert.ok(seen.atBottom);
 
   await page.$eval('#trace-lines', (list) => {
-    list.scrollTop = list.scrollHeight / 2;
+    list.scrollTop -= list.clientHeight;
   });
-  await page.waitForFunction(() => !window.consolePage.trace.view.stuck);
+  await page.waitForFunction(() => !window.consolePage.trace.view.following);
   const reading = (await view(page)).firstInView;
   await giveLines(page, 5000, 200);
   await shownInPanel(page);
   seen = await view(page);
-  assert.equal(seen.count, 3000);
-  assert.equal(seen.last, 'line 5199');
-  assert.equal(seen.firstInView, reading);
-  assert.ok(!seen.atBottom);
+  assert.deepEqual(seen, { first: 'line 2000', last: 'line 4999', atBottom: false, firstInView: reading });
 
   await page.$eval('#trace-lines', (list) => {
     list.scrollTop = list.scrollHeight;
   });
-  await page.waitForFunction(() => window.consolePage.trace.view.stuck);
+  await page.waitForFunction(() => window.consolePage.trace.view.following);
   await giveLines(page, 5200, 10);
   await shownInPanel(page);
   seen = await view(page);

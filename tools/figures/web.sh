@@ -21,7 +21,7 @@ web_records() {
 measure_web() {
     ensure_packages "for the benchmarks" build test
     build test "build test" marquee_throughput_bench
-    subtable "In headless Chromium: \`./run bench-web\`" \
-        "$(plural "$runs" run), the site served from 127.0.0.1; the load, key and Ctrl-C delays are several samples a run. The terminal host's steps are \`marquee_throughput_bench\`'s with a terminal attached, run just before each. The renderer's CPU is its processes' threads' time on a core over 3 s, from 1 s after the case's page is set up (hidden: behind an empty page), against an empty page just before it; each in a browser of its own." \
+    subtable "In headless Chromium and Firefox ESR: \`./run bench-web\`" \
+        "$(plural "$runs" run), the site served from 127.0.0.1; the load, key and Ctrl-C delays are several samples a run; a frame interval is the median of a run's. Firefox's figures are named so; the rest are Chromium's. The terminal host's steps are \`marquee_throughput_bench\`'s with a terminal attached, run just before each. The renderer's CPU is its processes' threads' time on a core over 3 s, from 1 s after the case's page is set up (hidden: behind an empty page), against an empty page just before it; each in a browser of its own." \
         web_records
 }
