@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -135,7 +136,7 @@ class PosixIo : public EitherKeyboard<TerminalKeyboard, StreamKeyboard> {
     void take_console(const std::function<bool()>& ending) {
         signals::install({.crash_hand_back = &hand_back_after_crash,
                           .stop_hand_back = &hand_back_before_stop,
-                          .resume = &take_back_after_stop});
+                          .resume = &take_back_after_continue});
         input_modes_.enter();
         output_.watch({.keys_fd = input_modes_.is_terminal() ? STDIN_FILENO : -1,
                        .read_keys = [this] { look_at_source(); },
@@ -175,12 +176,9 @@ class PosixIo : public EitherKeyboard<TerminalKeyboard, StreamKeyboard> {
         }
     }
 
-    // Async-signal-safe, as the signal handlers need.
-    void hand_back_console() const noexcept {
-        input_modes_.restore();
-        if (display_modes_) {
-            display_modes_->restore();
-        }
+    void hand_back_console() noexcept {
+        handed_back_ = 1; // a continue after this takes nothing back
+        restore_modes();
     }
 
     // ---- signals, clock, the end ----
@@ -215,8 +213,20 @@ class PosixIo : public EitherKeyboard<TerminalKeyboard, StreamKeyboard> {
     }
 
     // These run in signal handlers: async-signal-safe calls only.
+    void restore_modes() const noexcept {
+        input_modes_.restore();
+        if (display_modes_) {
+            display_modes_->restore();
+        }
+    }
+
+    // Not in the background, where the terminal is the shell's or another job's.
+    [[nodiscard]] bool in_foreground() const noexcept {
+        return in_foreground_on(display_ ? display_->fd() : STDIN_FILENO);
+    }
+
     void hand_back_now(bool leave_page_text) const noexcept {
-        hand_back_console();
+        restore_modes();
         if (display_) {
             write_all(display_->fd(), display_->hand_back_sequence());
             if (leave_page_text && page_ != nullptr) {
@@ -226,9 +236,12 @@ class PosixIo : public EitherKeyboard<TerminalKeyboard, StreamKeyboard> {
     }
 
     void take_back_now() const noexcept {
-        input_modes_.enter();
+        if (handed_back_ != 0 || !in_foreground()) {
+            return; // a bg: the program takes it back once it is brought to the foreground
+        }
+        input_modes_.resume();
         if (display_modes_) {
-            display_modes_->enter();
+            display_modes_->resume();
         }
         if (display_) {
             write_all(display_->fd(), display_->resume_sequence());
@@ -241,7 +254,7 @@ class PosixIo : public EitherKeyboard<TerminalKeyboard, StreamKeyboard> {
 
     static void hand_back_after_crash(int signal) noexcept;
     static void hand_back_before_stop() noexcept;
-    static void take_back_after_stop() noexcept;
+    static void take_back_after_continue() noexcept;
 
     const Page* page_ = nullptr;
     const TraceFile* trace_file_ = nullptr;
@@ -249,6 +262,7 @@ class PosixIo : public EitherKeyboard<TerminalKeyboard, StreamKeyboard> {
     StandardOutput output_;
     std::unique_ptr<Display> display_;
     std::optional<TerminalModes> display_modes_; // when the page is not on the keyboard's terminal
+    volatile std::sig_atomic_t handed_back_ = 0;
 };
 
 PosixIo* host = nullptr;
@@ -264,12 +278,12 @@ void PosixIo::hand_back_after_crash(int signal) noexcept {
 }
 
 void PosixIo::hand_back_before_stop() noexcept {
-    if (host != nullptr) {
+    if (host != nullptr && host->in_foreground()) {
         host->hand_back_now(false);
     }
 }
 
-void PosixIo::take_back_after_stop() noexcept {
+void PosixIo::take_back_after_continue() noexcept {
     if (host != nullptr) {
         host->take_back_now();
     }

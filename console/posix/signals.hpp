@@ -10,8 +10,8 @@ using SignalHook = void (*)(int signal) noexcept;
 
 struct Hooks {
     SignalHook crash_hand_back; // a crash signal: the terminal back, the page text left
-    Hook stop_hand_back;        // SIGTSTP: the terminal back before the process stops
-    Hook resume;                // SIGCONT after that: the program's terminal again
+    Hook stop_hand_back;        // SIGTSTP, SIGTTIN, SIGTTOU: the terminal back before the stop
+    Hook resume;                // SIGCONT, whatever stopped the process: its terminal again
 };
 
 // Installs the handlers; the hooks run inside the handlers, so they may use

@@ -369,6 +369,10 @@ void TerminalSession::take_modes_as_another_program() {
     ::tcsetattr(impl_->terminal.slave(), TCSANOW, &modes);
 }
 
+void TerminalSession::put_back_modes_as_the_shell() {
+    ::tcsetattr(impl_->terminal.slave(), TCSANOW, &impl_->initial_modes);
+}
+
 bool TerminalSession::modes_are_another_programs() const {
     termios now{};
     return ::tcgetattr(impl_->terminal.slave(), &now) == 0 &&

@@ -99,6 +99,9 @@ class TerminalSession {
     // on, echo off), as one beside the child in a pipeline does; then
     // whether they are still those.
     void take_modes_as_another_program();
+    // Puts back the modes the terminal had before the child started, as a
+    // shell does while its job is stopped.
+    void put_back_modes_as_the_shell();
     [[nodiscard]] bool modes_are_another_programs() const;
 
   private:
