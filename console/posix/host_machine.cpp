@@ -206,8 +206,10 @@ class PosixIo : public EitherKeyboard<TerminalKeyboard, StreamKeyboard> {
     // The terminal's keys when standard input is one.
     static Keyboard standard_input_keyboard() {
         if (isatty(STDIN_FILENO) != 0) {
+            const auto single_byte = single_byte_key_codes();
             return Keyboard(std::in_place_type<TerminalKeyboard>, STDIN_FILENO,
-                            escape_timeout_from_environment());
+                            escape_timeout_from_environment(),
+                            single_byte ? KeyDecoder(*single_byte) : KeyDecoder());
         }
         return Keyboard(std::in_place_type<StreamKeyboard>, STDIN_FILENO);
     }

@@ -15,9 +15,10 @@ namespace console::platform {
 
 class TerminalKeyboard : public KeysNotReturned {
   public:
-    // sequence_timeout_ms: how long a begun sequence waits for its next byte.
-    TerminalKeyboard(int fd, int sequence_timeout_ms)
-        : fd_(fd), sequence_timeout_ms_(sequence_timeout_ms) {}
+    // sequence_timeout_ms: how long a begun sequence waits for its next
+    // byte; decoder: UTF-8's, or the terminal's single-byte character set's.
+    TerminalKeyboard(int fd, int sequence_timeout_ms, const KeyDecoder& decoder = {})
+        : fd_(fd), sequence_timeout_ms_(sequence_timeout_ms), decoder_(decoder) {}
 
     [[nodiscard]] bool has_key() const { return keys_.has_key(); }
     // Callers test has_key() first.
