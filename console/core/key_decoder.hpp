@@ -66,6 +66,7 @@ class KeyDecoder {
     // reply, never a key (a modified F3 sends the same form, CSI 1;m R). A
     // reply that comes after the host stopped waiting is still taken.
     void await_cursor_report() { awaiting_report_ = true; }
+    [[nodiscard]] bool awaits_cursor_report() const { return awaiting_report_; }
     // The reply, once it came; then nothing until it is awaited again.
     std::optional<CursorReport> take_cursor_report();
 

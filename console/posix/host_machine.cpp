@@ -3,6 +3,7 @@
 // standard output as the console or as exact bytes.
 #include <fcntl.h>
 #include <langinfo.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -59,10 +60,6 @@ bool locale_is_utf8() {
     return std::string_view(nl_langinfo(CODESET)) == "UTF-8";
 }
 
-// How long the terminal may take to say where its cursor is: one that
-// never answers costs this once, before line mode's first character.
-constexpr int cursor_report_wait_ms = 100;
-
 // How long a lone ESC waits for the rest of a sequence: ESCDELAY, as curses
 // programs honour it; longer over ssh, where a sequence may come in pieces.
 int escape_timeout_from_environment() {
@@ -106,28 +103,38 @@ class PosixIo : public EitherKeyboard<TerminalKeyboard, StreamKeyboard> {
             return std::nullopt;
         }
         termios modes{};
+        winsize size{};
         return LineTerminal{.utf8 = locale_is_utf8(),
                             .newline_returns = tcgetattr(STDOUT_FILENO, &modes) == 0 &&
                                                (modes.c_oflag & OPOST) != 0 &&
-                                               (modes.c_oflag & ONLCR) != 0};
+                                               (modes.c_oflag & ONLCR) != 0,
+                            .wraps_as_the_page = ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 &&
+                                                 size.ws_col == page_columns};
     }
 
-    // The column of the terminal's cursor, from 0, as the terminal reports
-    // it when its keys are the keyboard's; else 0, as if at a line's start.
-    // Asked with the console taken, so that the reply is neither echoed nor
-    // held for a line.
-    std::uint16_t line_start_column() {
+    // The terminal is asked where its cursor is when its keys are the
+    // keyboard's; the question goes out with the output after it. Asked
+    // with the console taken, so that the reply is neither echoed nor held
+    // for a line.
+    bool ask_line_start_column() {
         TerminalKeyboard* keys = typed_keyboard();
         if (keys == nullptr || !same_terminal(STDOUT_FILENO, STDIN_FILENO)) {
-            return 0;
+            return false;
         }
-        constexpr std::string_view query = "\033[6n";
-        if (::write(STDOUT_FILENO, query.data(), query.size()) !=
-            static_cast<ssize_t>(query.size())) {
-            return 0;
+        for (const char c : std::string_view("\033[6n")) {
+            output_.append(static_cast<std::uint8_t>(c)); // line mode's first bytes: room enough
         }
-        const auto report = keys->await_cursor_report(cursor_report_wait_ms);
-        return report && report->column > 0 ? static_cast<std::uint16_t>(report->column - 1) : 0;
+        keys->await_cursor_report();
+        return true;
+    }
+
+    // The column the terminal reported, from 0, once the reply is in.
+    std::optional<std::uint16_t> line_start_column_within(int timeout_ms) {
+        const auto report = typed_keyboard()->cursor_report_within(timeout_ms);
+        if (!report) {
+            return std::nullopt;
+        }
+        return static_cast<std::uint16_t>(report->column > 0 ? report->column - 1 : 0);
     }
 
     // A terminal's page waits for the first screen operation.

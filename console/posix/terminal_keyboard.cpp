@@ -13,6 +13,8 @@ namespace console::platform {
 
 namespace {
 constexpr std::size_t read_chunk = 4096;
+// A cursor position report after its ESC: [ 9999 ; 9999 R.
+constexpr int longest_report_rest = 11;
 } // namespace
 
 void TerminalKeyboard::arrive(const DecodedKeys& keys) {
@@ -23,7 +25,19 @@ void TerminalKeyboard::arrive(const DecodedKeys& keys) {
 
 Fill TerminalKeyboard::fill(int timeout_ms) {
     const Fill ready = wait_for_input(fd_, timeout_ms);
-    return ready == Fill::arrived ? read(1) : ready;
+    if (ready != Fill::arrived) {
+        return ready;
+    }
+    const Fill got = read(1);
+    // The rest of a sequence begun while the cursor's position is awaited,
+    // when no more waits than its reply holds, in one read: the reply
+    // costs a key typed behind it little.
+    int waiting = 0;
+    if (got == Fill::arrived && decoder_.waiting() && decoder_.awaits_cursor_report() &&
+        ioctl(fd_, FIONREAD, &waiting) == 0 && waiting > 0 && waiting <= longest_report_rest) {
+        read(static_cast<std::size_t>(waiting));
+    }
+    return got;
 }
 
 Fill TerminalKeyboard::read(std::size_t most) {
@@ -39,9 +53,8 @@ void TerminalKeyboard::expire() {
     arrive(decoder_.timeout());
 }
 
-std::optional<CursorReport> TerminalKeyboard::await_cursor_report(int within_ms) {
-    decoder_.await_cursor_report();
-    const std::int64_t give_up_ms = coarse_now_ms() + within_ms;
+std::optional<CursorReport> TerminalKeyboard::cursor_report_within(int timeout_ms) {
+    const std::int64_t give_up_ms = coarse_now_ms() + timeout_ms;
     for (;;) {
         if (auto report = decoder_.take_cursor_report()) {
             return report;

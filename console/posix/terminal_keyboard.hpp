@@ -49,10 +49,12 @@ class TerminalKeyboard : public KeysNotReturned {
     [[nodiscard]] int sequence_timeout_ms() const { return sequence_timeout_ms_; }
     void expire();
 
-    // The terminal's reply to a cursor position query just sent, waited for
-    // up to within_ms; keys typed meanwhile wait their turn, and a reply
-    // that comes later is still taken whole.
-    std::optional<CursorReport> await_cursor_report(int within_ms);
+    // A cursor position query is sent: its reply is taken whole, whenever
+    // it comes.
+    void await_cursor_report() { decoder_.await_cursor_report(); }
+    // That reply, once it came, waited for up to timeout_ms (0: only one
+    // already read); keys typed meanwhile wait their turn.
+    std::optional<CursorReport> cursor_report_within(int timeout_ms);
 
     // Drops every key typed and not yet read.
     void discard();

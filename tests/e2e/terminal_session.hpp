@@ -32,6 +32,8 @@ struct SessionOptions {
     // false: a terminal that never answers the program's queries (its
     // cursor's position, its attributes).
     bool answers_queries = true;
+    // true: its answers wait until release_answers(), as over a slow link.
+    bool holds_answers = false;
 };
 
 struct Position {
@@ -62,6 +64,8 @@ class TerminalSession {
     void resize(int rows, int columns);
     void send_signal(int signal);
     void close_master();
+    // Sends the answers held so far, and answers at once from now on.
+    void release_answers();
 
     // Feeds the terminal's output to the emulator until done() holds or the
     // time runs out; returns whether it held.
