@@ -3,6 +3,7 @@
 // standard output as the console or as exact bytes.
 #include <fcntl.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -59,6 +60,10 @@ bool term_names_a_terminal() {
 bool locale_is_utf8() {
     return std::string_view(nl_langinfo(CODESET)) == "UTF-8";
 }
+
+// How often the modes another program took are looked at, until it gives
+// them back.
+constexpr int modes_watch_interval_ms = 20;
 
 // How long a lone ESC waits for the rest of a sequence: ESCDELAY, as curses
 // programs honour it; longer over ssh, where a sequence may come in pieces.
@@ -205,6 +210,9 @@ class PosixIo : public EitherKeyboard<TerminalKeyboard, StreamKeyboard> {
             std::fputs(message.c_str(), stderr);
         }
         std::fflush(stderr);
+        if (signals::termination() == 0) {
+            await_modes_given_back();
+        }
         signals::end_by_default(signals::termination());
         _exit(code); // no static destructors: the machine is one of them
     }
@@ -219,6 +227,39 @@ class PosixIo : public EitherKeyboard<TerminalKeyboard, StreamKeyboard> {
                             single_byte ? KeyDecoder(*single_byte) : KeyDecoder());
         }
         return Keyboard(std::in_place_type<StreamKeyboard>, STDIN_FILENO);
+    }
+
+    // Another program took the terminal's modes after this one set them (a
+    // pager beside it in a pipeline): it saved ours, raw, to put back when
+    // it ends. Neither fought over nor left raw: the output is closed, so
+    // that the pager sees the end of its input, and the modes are watched
+    // until they are ours again, then put back as found; those the other
+    // program leaves otherwise are its own. A termination, a Ctrl-C that
+    // reaches this program or the terminal's hang-up ends the wait.
+    void await_modes_given_back() const {
+        if (input_modes_.holder() != TerminalModes::Holder::another_program) {
+            return;
+        }
+        ::close(STDOUT_FILENO);
+        ::close(STDERR_FILENO);
+        signals::forget_interrupt(); // the one that ended the program, if any
+        for (;;) {
+            switch (input_modes_.holder()) {
+            case TerminalModes::Holder::this_program:
+                input_modes_.restore();
+                return;
+            case TerminalModes::Holder::another_program:
+                break;
+            default:
+                return; // as found, or the terminal gone
+            }
+            if (signals::termination() != 0 || signals::interrupted()) {
+                return;
+            }
+            pollfd woken{.fd = signals::wake_fd(), .events = POLLIN, .revents = 0};
+            ::poll(&woken, 1, modes_watch_interval_ms);
+            signals::drain_wake();
+        }
     }
 
     // These run in signal handlers: async-signal-safe calls only.

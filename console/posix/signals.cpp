@@ -175,6 +175,10 @@ bool interrupted() {
     return interrupt_seen != 0;
 }
 
+void forget_interrupt() {
+    interrupt_seen = 0;
+}
+
 int termination() {
     return termination_seen;
 }

@@ -23,6 +23,7 @@ int wake_fd();
 void drain_wake();
 
 [[nodiscard]] bool interrupted(); // SIGINT seen
+void forget_interrupt();          // from now on, only a new SIGINT is seen
 [[nodiscard]] int termination();  // a signal that ends the program seen, else 0
 // Whether signal's default ends the process, which it then does once the
 // terminal is back (SIGTERM and SIGHUP end with 128 + the signal instead).
