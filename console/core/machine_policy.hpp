@@ -195,16 +195,11 @@ class MachinePolicy final : public Machine {
             // The shell's prompt on a line of its own, also where a CR left
             // the cursor at the start of a line that holds text, the page's
             // or what stood before the program on its first line (row 0:
-            // line mode only goes down); not through put_output(), which may
-            // end the program, as it is ending.
+            // line mode only goes down).
             const bool line_holds_text = !page_.row_blank(page_.cursor_row()) ||
                                          (page_.cursor_row() == 0 && line_began_mid_line_);
             if (page_.cursor_column() != 0 || line_holds_text) {
-                for (const std::uint8_t c : {control::carriage_return, control::line_feed}) {
-                    if (!io_.output_full()) {
-                        io_.append_output(c);
-                    }
-                }
+                append_line_break_at_end();
             }
             error = last_flush(ending_early);
         }
@@ -406,11 +401,16 @@ class MachinePolicy final : public Machine {
                 ms_left_of(*start_column_asked_ms_ + start_column_answer_bound_ms));
             start_column_asked_ms_.reset();
             if (column && start_column_pending_ && move_line_start(*column)) {
-                for (const std::uint8_t c : {control::carriage_return, control::line_feed}) {
-                    if (!io_.output_full()) {
-                        io_.append_output(c);
-                    }
-                }
+                append_line_break_at_end();
+            }
+        }
+    }
+
+    // Not through put_output(), which may end the program, as it is ending.
+    void append_line_break_at_end() {
+        for (const std::uint8_t c : {control::carriage_return, control::line_feed}) {
+            if (!io_.output_full()) {
+                io_.append_output(c);
             }
         }
     }
