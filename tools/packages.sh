@@ -5,8 +5,9 @@
 
 # Building a program: compiler, CMake and its make, pkg-config, ncurses.
 debian_build=(g++ make cmake pkg-config libncurses-dev)
-# The tests and benchmarks: GoogleTest, Google Benchmark, libvterm.
-debian_test=(libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev)
+# The tests and benchmarks: GoogleTest, Google Benchmark, libvterm; the
+# locale sources a test makes its Latin-1 locale from.
+debian_test=(libgtest-dev libgmock-dev libbenchmark-dev libvterm-dev locales)
 # CI alone: clang with libc++ and the sanitizer runtime, the arm64 cross
 # toolchain and qemu, valgrind, the Debian package check, the fresh-machine
 # check.
@@ -37,7 +38,7 @@ debian_dos_run=(dosbox)
 debian_dos_test=(dosbox nasm xvfb xdotool)
 
 fedora_build=(gcc-c++ make cmake pkgconf-pkg-config ncurses-devel)
-fedora_test=(gtest-devel gmock-devel google-benchmark-devel libvterm-devel)
+fedora_test=(gtest-devel gmock-devel google-benchmark-devel libvterm-devel glibc-locale-source)
 arch_build=(gcc make cmake pkgconf ncurses)
 arch_test=(gtest benchmark libvterm)
 alpine_build=(g++ make cmake pkgconf ncurses-dev)

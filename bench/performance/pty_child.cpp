@@ -140,6 +140,9 @@ void PtyChild::answer_queries() {
     for (std::size_t at = received_.find(position_query, unanswered_from_); at != std::string::npos;
          at = received_.find(position_query, unanswered_from_)) {
         unanswered_from_ = at + position_query.size();
+        // Sent like a key: the child waits for the next key only once it
+        // has taken the answer too.
+        sleeps_when_typed_ = voluntary_sleeps(child_.pid());
         if (!test_support::write_all(terminal_.master(), position_reply)) {
             fail("answer the terminal's query");
         }

@@ -49,7 +49,7 @@ class PtyChild {
     test_support::PseudoTerminal terminal_;
     Clock::time_point started_;
     test_support::Child child_;
-    long sleeps_when_typed_ = -1;
+    long sleeps_when_typed_ = -1; // at the last key or answer sent
     std::string received_;
     std::size_t unanswered_from_ = 0; // where a query not yet answered may begin
     VisibleText visible_;

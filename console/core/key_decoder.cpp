@@ -210,6 +210,10 @@ void KeyDecoder::decode_ground(std::uint8_t byte, DecodedKeys& keys) {
         keys.push(PcKey::code(backspace));
     } else if (byte < 0x80) {
         keys.push(PcKey::code(byte));
+    } else if (single_byte_) {
+        if (const std::uint8_t code = (*single_byte_)[byte - 0x80]; code != 0) {
+            keys.push(PcKey::code(code));
+        }
     } else {
         begin_utf8(byte, false);
     }
@@ -224,6 +228,8 @@ void KeyDecoder::decode_after_escape(std::uint8_t byte, DecodedKeys& keys) {
     } else if (begins_string(byte)) {
         state_ = State::string;
         string_ = {byte, true};
+    } else if (byte >= 0x80 && single_byte_) {
+        state_ = State::ground; // Alt with a character: no PC code
     } else if (byte >= 0x80) {
         begin_utf8(byte, true);
     } else if (byte < 0x20 || byte == del) {

@@ -33,6 +33,10 @@ struct CursorReport {
     std::uint16_t column = 0;
 };
 
+// The CP437 code of each byte from 80h to FFh where the terminal's character
+// set gives one character a byte (Latin-1, ...); 0 where CP437 lacks it.
+using SingleByteCodes = std::array<std::uint8_t, 128>;
+
 // Two stages: the first collects escape sequences (CSI, SS3, the Linux
 // console's function keys) and UTF-8 characters with no idea of keys, and
 // drops the terminal's own replies whole (its strings, mouse reports); the
@@ -41,6 +45,11 @@ struct CursorReport {
 // costs nothing but the wait for timeout().
 class KeyDecoder {
   public:
+    // Characters above 7Fh in UTF-8, as most terminals send them.
+    KeyDecoder() = default;
+    // Characters above 7Fh one byte each, as codes gives them.
+    explicit KeyDecoder(const SingleByteCodes& codes) : single_byte_(codes) {}
+
     // Takes the next byte from the terminal.
     DecodedKeys feed(std::uint8_t byte);
 
@@ -57,6 +66,7 @@ class KeyDecoder {
     // reply, never a key (a modified F3 sends the same form, CSI 1;m R). A
     // reply that comes after the host stopped waiting is still taken.
     void await_cursor_report() { awaiting_report_ = true; }
+    [[nodiscard]] bool awaits_cursor_report() const { return awaiting_report_; }
     // The reply, once it came; then nothing until it is awaited again.
     std::optional<CursorReport> take_cursor_report();
 
@@ -112,6 +122,7 @@ class KeyDecoder {
     Sequence sequence_;
     Utf8Character utf8_;
     TerminalString string_;
+    std::optional<SingleByteCodes> single_byte_;
     std::uint8_t mouse_bytes_left_ = 0;
     bool awaiting_report_ = false;
     std::optional<CursorReport> report_;

@@ -13,6 +13,9 @@ namespace console::platform {
 struct LineTerminal {
     bool utf8 = true;             // glyphs in UTF-8, else ASCII and '?'
     bool newline_returns = false; // the terminal turns LF into CR LF itself (ONLCR)
+    // 80 columns wide: its own wrap after the last column is the page's
+    // after column 79, whichever column a line of glyphs began at.
+    bool wraps_as_the_page = false;
 };
 
 // The terminal's bytes for one character written at column (the page's

@@ -46,14 +46,28 @@ concept Keyboard = requires(Keys& keys, int timeout_ms) {
     keys.return_unread(); // at the end: what was read ahead, back to the source
 };
 
+// Where a terminal's cursor stands (from 0) before line mode's first
+// character: told at once (a console's), or asked (a terminal's question,
+// sent with the output that follows it: false where it cannot be asked,
+// and the column is 0) and answered later; line_start_column_within()
+// waits up to ms for the answer (0: only one already read).
+template <typename Io>
+concept TellsStartColumn = requires(Io& io) {
+    { io.line_start_column() } -> std::same_as<std::uint16_t>;
+};
+template <typename Io>
+concept AsksStartColumn = requires(Io& io, int ms) {
+    { io.ask_line_start_column() } -> std::same_as<bool>;
+    { io.line_start_column_within(ms) } -> std::same_as<std::optional<std::uint16_t>>;
+};
+
 // Standard output as bytes, buffered; a flush gives 0 or an errno. Where
 // standard output is a terminal, line_terminal() says how line mode writes
-// to it, and line_start_column() where its cursor stands (from 0) before
-// line mode's first character.
+// to it, and its start column where its cursor stands.
 template <typename Io>
-concept ByteOutput = requires(Io& io, std::uint8_t c, int ms) {
+concept ByteOutput = (TellsStartColumn<Io> || AsksStartColumn<Io>)&&requires(Io& io, std::uint8_t c,
+                                                                             int ms) {
     { io.line_terminal() } -> std::same_as<std::optional<LineTerminal>>;
-    { io.line_start_column() } -> std::same_as<std::uint16_t>;
     { io.output_full() } -> std::same_as<bool>;
     { io.output_empty() } -> std::same_as<bool>;
     io.append_output(c);

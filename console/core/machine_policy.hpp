@@ -10,6 +10,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -38,6 +39,13 @@ class MachinePolicy final : public Machine {
     // The machine looks for a break, a signal and a frame due once in this
     // many break tests: even a cheap clock costs more than a character's output.
     static constexpr unsigned break_tests_per_look = 32;
+    // How long after its question the terminal may take to say where its
+    // cursor is, where a character needs the column: one that never
+    // answers costs this once.
+    static constexpr std::int64_t start_column_wait_ms = 100;
+    // How long after the question the end still waits for a late answer,
+    // which would otherwise reach whatever reads the terminal next.
+    static constexpr std::int64_t start_column_answer_bound_ms = 1000;
 
     MachinePolicy(std::string_view name, Io& io) : Machine(page_), name_(name), io_(io) {}
 
@@ -56,13 +64,8 @@ class MachinePolicy final : public Machine {
     void end_line() noexcept {
         const bool line_holds_text = !page_.row_blank(page_.cursor_row()) ||
                                      (page_.cursor_row() == 0 && line_began_mid_line_);
-        if (page_.cursor_column() == 0 && !line_holds_text) {
-            return;
-        }
-        for (const std::uint8_t c : {control::carriage_return, control::line_feed}) {
-            if (!io_.output_full()) {
-                io_.append_output(c);
-            }
+        if (page_.cursor_column() != 0 || line_holds_text) {
+            append_line_break_at_end();
         }
     }
 
@@ -107,6 +110,9 @@ class MachinePolicy final : public Machine {
         case Console::line: {
             if (!line_begun_) {
                 begin_line();
+            }
+            if (start_column_pending_) {
+                settle_start_column(needs_start_column(c));
             }
             const std::uint8_t column = page_.cursor_column();
             page_.teletype(c);
@@ -238,6 +244,7 @@ class MachinePolicy final : public Machine {
     // the console goes back, the page's text stays behind; 0, or the errno
     // of a write that failed.
     int wind_up(bool ending_early) {
+        take_late_start_column();
         io_.return_unread();
         int error = 0;
         if (console_ == Console::line) {
@@ -343,6 +350,9 @@ class MachinePolicy final : public Machine {
             return;
         }
         page_mode_ = true;
+        if (start_column_pending_) {
+            settle_start_column(true); // line mode's text where the terminal has it
+        }
         flush_output(); // line mode's text first
         const Shown shown = io_.open_display();
         page_shown_ = shown != Shown::nowhere;
@@ -357,14 +367,115 @@ class MachinePolicy final : public Machine {
     // The page's cursor where the terminal's stands (a shell's prompt or an
     // earlier program may have left it mid-line), as the PC's page would
     // have it: TAB stops and the wrap count from there. Asked only now, so
-    // that a program whose first operation is on the screen never waits
-    // for the answer.
+    // that a program whose first operation is on the screen never asks.
     void begin_line() {
         line_begun_ = true;
-        const std::uint16_t column = io_.line_start_column();
+        if constexpr (role::AsksStartColumn<Io>) {
+            if (io_.ask_line_start_column()) {
+                start_column_asked_ms_ = io_.now_ms();
+                start_column_pending_ = true;
+            }
+        } else {
+            place_line_start(io_.line_start_column());
+        }
+    }
+
+    void place_line_start(std::uint16_t column) {
         line_began_mid_line_ = column != 0;
         page_.set_cursor(
             0, static_cast<std::uint8_t>(std::min<std::uint16_t>(column, page_columns - 1)));
+    }
+
+    // Until the terminal answers, line mode writes on as from column 0: a
+    // glyph lands where the terminal's cursor is, whatever its column, and
+    // the terminal's own wrap is the page's where it is 80 columns wide.
+    // A TAB, a line end, a backspace or the page's wrap needs the column.
+    [[nodiscard]] bool needs_start_column(std::uint8_t c) const {
+        switch (c) {
+        case control::bell:
+            return false;
+        case control::carriage_return:
+        case control::line_feed:
+        case control::backspace:
+        case control::tab:
+            return true;
+        default:
+            return !line_terminal_.wraps_as_the_page || page_.cursor_column() == page_columns - 1;
+        }
+    }
+
+    // The answer once it is in; where it is needed, waited for until
+    // start_column_wait_ms after the question, and then counted from 0.
+    void settle_start_column(bool needed) {
+        if constexpr (role::AsksStartColumn<Io>) {
+            std::optional<std::uint16_t> column = io_.line_start_column_within(0);
+            if (!column && needed) {
+                flush_output(); // the question goes out first
+                column = io_.line_start_column_within(
+                    ms_left_of(*start_column_asked_ms_ + start_column_wait_ms));
+            }
+            if (column) {
+                start_column_asked_ms_.reset();
+                if (move_line_start(*column)) {
+                    put_output(control::carriage_return);
+                    put_output(control::line_feed);
+                }
+            } else if (needed) {
+                start_column_pending_ = false; // from column 0; a late answer is still taken
+            }
+        }
+    }
+
+    [[nodiscard]] int ms_left_of(std::int64_t until_ms) {
+        return static_cast<int>(std::max<std::int64_t>(until_ms - io_.now_ms(), 0));
+    }
+
+    // The glyphs written before the answer, from column 0 of row 0, move to
+    // where the terminal drew them: from column. True where the last of
+    // them ended the page's line, which the terminal's wrap has not yet
+    // carried out.
+    bool move_line_start(std::uint16_t column) {
+        start_column_pending_ = false;
+        const std::uint8_t written = std::min(page_.cursor_column(), page_columns);
+        std::array<std::uint8_t, page_columns> glyphs{};
+        for (std::uint8_t i = 0; i < written; ++i) {
+            page_.set_cursor(0, i);
+            glyphs[i] = page_.read_cell();
+            page_.put_cell(blank);
+        }
+        place_line_start(column);
+        for (std::uint8_t i = 0; i < written; ++i) {
+            page_.teletype(glyphs[i]);
+        }
+        return written > 0 && page_.cursor_column() == 0;
+    }
+
+    // A question still unanswered at the end is waited for, up to
+    // start_column_answer_bound_ms after it, so that its answer reaches
+    // no other program.
+    void take_late_start_column() {
+        if constexpr (role::AsksStartColumn<Io>) {
+            if (!start_column_asked_ms_) {
+                return;
+            }
+            // The question is out; a failed write is reported at the last flush.
+            [[maybe_unused]] const int error = io_.flush_output();
+            const auto column = io_.line_start_column_within(
+                ms_left_of(*start_column_asked_ms_ + start_column_answer_bound_ms));
+            start_column_asked_ms_.reset();
+            if (column && start_column_pending_ && move_line_start(*column)) {
+                append_line_break_at_end();
+            }
+        }
+    }
+
+    // Not through put_output(), which may end the program, as it is ending.
+    void append_line_break_at_end() noexcept {
+        for (const std::uint8_t c : {control::carriage_return, control::line_feed}) {
+            if (!io_.output_full()) {
+                io_.append_output(c);
+            }
+        }
     }
 
     void present() {
@@ -434,8 +545,10 @@ class MachinePolicy final : public Machine {
     Io& io_;
     Console console_ = Console::bytes;
     LineTerminal line_terminal_;
-    bool line_begun_ = false;          // line mode has written its first character
-    bool line_began_mid_line_ = false; // after text on the terminal's line
+    bool line_begun_ = false;                           // line mode has written its first character
+    bool line_began_mid_line_ = false;                  // after text on the terminal's line
+    bool start_column_pending_ = false;                 // asked, and written on as from column 0
+    std::optional<std::int64_t> start_column_asked_ms_; // the question's time, until answered
     bool page_mode_ = false;
     bool page_shown_ = false;
     std::int64_t now_ms_ = 0;

@@ -4,7 +4,10 @@
 #include <cctype>
 #include <clocale>
 #include <cstdlib>
+#include <cwchar>
 #include <string>
+
+#include "core/cp437.hpp"
 
 namespace console::platform {
 
@@ -36,6 +39,19 @@ void set_character_locale() {
     if (const char* name = character_locale_named(); name != nullptr && names_utf8(name)) {
         std::setlocale(LC_CTYPE, "C.UTF-8");
     }
+}
+
+std::optional<SingleByteCodes> single_byte_key_codes() {
+    SingleByteCodes codes{};
+    bool any = false;
+    for (unsigned byte = 0x80; byte <= 0xFF; ++byte) {
+        const wint_t character = std::btowc(static_cast<int>(byte));
+        any = any || character != WEOF;
+        if (character != WEOF) {
+            codes[byte - 0x80] = cp437::from_unicode(static_cast<char32_t>(character)).value_or(0);
+        }
+    }
+    return any ? std::optional(codes) : std::nullopt;
 }
 
 } // namespace console::platform

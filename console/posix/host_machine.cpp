@@ -3,11 +3,14 @@
 // standard output as the console or as exact bytes.
 #include <fcntl.h>
 #include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
@@ -26,7 +29,6 @@
 #include "core/machine_policy.hpp"
 #include "descriptors.hpp"
 #include "display.hpp"
-#include "input_ready.hpp"
 #include "input_ready.hpp"
 #include "page_text.hpp"
 #include "same_terminal.hpp"
@@ -71,9 +73,9 @@ int noting_hang_up(int error, int fd) {
     return error;
 }
 
-// How long the terminal may take to say where its cursor is: one that
-// never answers costs this once, before line mode's first character.
-constexpr int cursor_report_wait_ms = 100;
+// How often the modes another program took are looked at, until it gives
+// them back.
+constexpr int modes_watch_interval_ms = 20;
 
 // How long a lone ESC waits for the rest of a sequence: ESCDELAY, as curses
 // programs honour it; longer over ssh, where a sequence may come in pieces.
@@ -120,28 +122,38 @@ class PosixIo : public EitherKeyboard<TerminalKeyboard, StreamKeyboard> {
             return std::nullopt;
         }
         termios modes{};
+        winsize size{};
         return LineTerminal{.utf8 = locale_is_utf8(),
                             .newline_returns = tcgetattr(STDOUT_FILENO, &modes) == 0 &&
                                                (modes.c_oflag & OPOST) != 0 &&
-                                               (modes.c_oflag & ONLCR) != 0};
+                                               (modes.c_oflag & ONLCR) != 0,
+                            .wraps_as_the_page = ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 &&
+                                                 size.ws_col == page_columns};
     }
 
-    // The column of the terminal's cursor, from 0, as the terminal reports
-    // it when its keys are the keyboard's; else 0, as if at a line's start.
-    // Asked with the console taken, so that the reply is neither echoed nor
-    // held for a line.
-    std::uint16_t line_start_column() {
+    // The terminal is asked where its cursor is when its keys are the
+    // keyboard's; the question goes out with the output after it. Asked
+    // with the console taken, so that the reply is neither echoed nor held
+    // for a line.
+    bool ask_line_start_column() {
         TerminalKeyboard* keys = typed_keyboard();
         if (keys == nullptr || !same_terminal(STDOUT_FILENO, STDIN_FILENO)) {
-            return 0;
+            return false;
         }
-        constexpr std::string_view query = "\033[6n";
-        if (::write(STDOUT_FILENO, query.data(), query.size()) !=
-            static_cast<ssize_t>(query.size())) {
-            return 0;
+        for (const char c : std::string_view("\033[6n")) {
+            output_.append(static_cast<std::uint8_t>(c)); // line mode's first bytes: room enough
         }
-        const auto report = keys->await_cursor_report(cursor_report_wait_ms);
-        return report && report->column > 0 ? static_cast<std::uint16_t>(report->column - 1) : 0;
+        keys->await_cursor_report();
+        return true;
+    }
+
+    // The column the terminal reported, from 0, once the reply is in.
+    std::optional<std::uint16_t> line_start_column_within(int timeout_ms) {
+        const auto report = typed_keyboard()->cursor_report_within(timeout_ms);
+        if (!report) {
+            return std::nullopt;
+        }
+        return static_cast<std::uint16_t>(report->column > 0 ? report->column - 1 : 0);
     }
 
     // A terminal's page waits for the first screen operation.
@@ -150,7 +162,7 @@ class PosixIo : public EitherKeyboard<TerminalKeyboard, StreamKeyboard> {
     void take_console(const std::function<bool()>& ending) {
         signals::install({.crash_hand_back = &hand_back_after_crash,
                           .stop_hand_back = &hand_back_before_stop,
-                          .resume = &take_back_after_stop});
+                          .resume = &take_back_after_continue});
         input_modes_.enter();
         output_.watch({.keys_fd = input_modes_.is_terminal() ? STDIN_FILENO : -1,
                        .read_keys = [this] { look_at_source(); },
@@ -195,12 +207,9 @@ class PosixIo : public EitherKeyboard<TerminalKeyboard, StreamKeyboard> {
         }
     }
 
-    // Async-signal-safe, as the signal handlers need.
-    void hand_back_console() const noexcept {
-        input_modes_.restore();
-        if (display_modes_) {
-            display_modes_->restore();
-        }
+    void hand_back_console() noexcept {
+        handed_back_ = 1; // a continue after this takes nothing back
+        restore_modes();
     }
 
     // ---- signals, clock, the end ----
@@ -222,6 +231,9 @@ class PosixIo : public EitherKeyboard<TerminalKeyboard, StreamKeyboard> {
         // What the program wrote through stdio goes out too, after all the
         // console's output: the two are buffered apart.
         std::fflush(nullptr);
+        if (signals::termination() == 0) {
+            await_modes_given_back();
+        }
         signals::end_by_default(signals::termination());
         _exit(code); // no static destructors: the machine is one of them
     }
@@ -230,15 +242,62 @@ class PosixIo : public EitherKeyboard<TerminalKeyboard, StreamKeyboard> {
     // The terminal's keys when standard input is one.
     static Keyboard standard_input_keyboard() {
         if (isatty(STDIN_FILENO) != 0) {
+            const auto single_byte = single_byte_key_codes();
             return Keyboard(std::in_place_type<TerminalKeyboard>, STDIN_FILENO,
-                            escape_timeout_from_environment());
+                            escape_timeout_from_environment(),
+                            single_byte ? KeyDecoder(*single_byte) : KeyDecoder());
         }
         return Keyboard(std::in_place_type<StreamKeyboard>, STDIN_FILENO);
     }
 
+    // Another program took the terminal's modes after this one set them (a
+    // pager beside it in a pipeline): it saved ours, raw, to put back when
+    // it ends. Neither fought over nor left raw: the output is closed, so
+    // that the pager sees the end of its input, and the modes are watched
+    // until they are ours again, then put back as found; those the other
+    // program leaves otherwise are its own. A termination, a Ctrl-C that
+    // reaches this program or the terminal's hang-up ends the wait.
+    void await_modes_given_back() const {
+        if (input_modes_.holder() != TerminalModes::Holder::another_program) {
+            return;
+        }
+        ::close(STDOUT_FILENO);
+        ::close(STDERR_FILENO);
+        signals::forget_interrupt(); // the one that ended the program, if any
+        for (;;) {
+            switch (input_modes_.holder()) {
+            case TerminalModes::Holder::this_program:
+                input_modes_.restore();
+                return;
+            case TerminalModes::Holder::another_program:
+                break;
+            default:
+                return; // as found, or the terminal gone
+            }
+            if (signals::termination() != 0 || signals::interrupted()) {
+                return;
+            }
+            pollfd woken{.fd = signals::wake_fd(), .events = POLLIN, .revents = 0};
+            ::poll(&woken, 1, modes_watch_interval_ms);
+            signals::drain_wake();
+        }
+    }
+
     // These run in signal handlers: async-signal-safe calls only.
+    void restore_modes() const noexcept {
+        input_modes_.restore();
+        if (display_modes_) {
+            display_modes_->restore();
+        }
+    }
+
+    // Not in the background, where the terminal is the shell's or another job's.
+    [[nodiscard]] bool in_foreground() const noexcept {
+        return in_foreground_on(display_ ? display_->fd() : STDIN_FILENO);
+    }
+
     void hand_back_now(bool leave_page_text) const noexcept {
-        hand_back_console();
+        restore_modes();
         if (display_ && !display_closed_) {
             write_all(display_->fd(), display_->hand_back_sequence());
             if (leave_page_text && page_ != nullptr) {
@@ -248,9 +307,12 @@ class PosixIo : public EitherKeyboard<TerminalKeyboard, StreamKeyboard> {
     }
 
     void take_back_now() const noexcept {
-        input_modes_.enter();
+        if (handed_back_ != 0 || !in_foreground()) {
+            return; // a bg: the program takes it back once it is brought to the foreground
+        }
+        input_modes_.resume();
         if (display_modes_) {
-            display_modes_->enter();
+            display_modes_->resume();
         }
         if (display_) {
             write_all(display_->fd(), display_->resume_sequence());
@@ -266,7 +328,7 @@ class PosixIo : public EitherKeyboard<TerminalKeyboard, StreamKeyboard> {
 
     static void hand_back_after_crash(int signal) noexcept;
     static void hand_back_before_stop() noexcept;
-    static void take_back_after_stop() noexcept;
+    static void take_back_after_continue() noexcept;
 
     const Page* page_ = nullptr;
     const TraceFile* trace_file_ = nullptr;
@@ -276,6 +338,7 @@ class PosixIo : public EitherKeyboard<TerminalKeyboard, StreamKeyboard> {
     // Handed back already, by an end that went on to a crash (terminate).
     std::atomic<bool> display_closed_ = false;
     std::optional<TerminalModes> display_modes_; // when the page is not on the keyboard's terminal
+    volatile std::sig_atomic_t handed_back_ = 0;
 };
 
 using HostMachine = MachinePolicy<PosixIo>;
@@ -297,12 +360,12 @@ void PosixIo::hand_back_after_crash(int signal) noexcept {
 }
 
 void PosixIo::hand_back_before_stop() noexcept {
-    if (host != nullptr) {
+    if (host != nullptr && host->in_foreground()) {
         host->hand_back_now(false);
     }
 }
 
-void PosixIo::take_back_after_stop() noexcept {
+void PosixIo::take_back_after_continue() noexcept {
     if (host != nullptr) {
         host->take_back_now();
     }

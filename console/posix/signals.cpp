@@ -105,6 +105,13 @@ void on_stop(int) {
         hooks.stop_hand_back();
     }
     raise(SIGSTOP);
+    errno = saved_errno;
+}
+
+// Continued after any stop, also SIGSTOP's, which no handler sees: the
+// shell had the terminal meanwhile and put its own modes back.
+void on_continue(int) {
+    const int saved_errno = errno;
     if (hooks.resume != nullptr) {
         hooks.resume();
     }
@@ -139,7 +146,10 @@ void install(Hooks installed) {
         handle(signal, on_termination, 0);
     }
     handle(SIGWINCH, on_resize, SA_RESTART);
-    handle(SIGTSTP, on_stop, SA_RESTART);
+    for (const int signal : {SIGTSTP, SIGTTIN, SIGTTOU}) {
+        handle(signal, on_stop, SA_RESTART);
+    }
+    handle(SIGCONT, on_continue, SA_RESTART);
     // SIGPIPE's own handler tells a closed pipe from a sender.
     struct sigaction pipe_action {};
     pipe_action.sa_sigaction = on_pipe;
@@ -163,6 +173,10 @@ void drain_wake() {
 
 bool interrupted() {
     return interrupt_seen != 0;
+}
+
+void forget_interrupt() {
+    interrupt_seen = 0;
 }
 
 int termination() {

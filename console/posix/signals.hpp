@@ -10,8 +10,8 @@ using SignalHook = void (*)(int signal) noexcept;
 
 struct Hooks {
     SignalHook crash_hand_back; // a crash signal: the terminal back, the page text left
-    Hook stop_hand_back;        // SIGTSTP: the terminal back before the process stops
-    Hook resume;                // SIGCONT after that: the program's terminal again
+    Hook stop_hand_back;        // SIGTSTP, SIGTTIN, SIGTTOU: the terminal back before the stop
+    Hook resume;                // SIGCONT, whatever stopped the process: its terminal again
 };
 
 // Installs the handlers; the hooks run inside the handlers, so they may use
@@ -23,6 +23,7 @@ int wake_fd();
 void drain_wake();
 
 [[nodiscard]] bool interrupted(); // SIGINT seen
+void forget_interrupt();          // from now on, only a new SIGINT is seen
 [[nodiscard]] int termination();  // a signal that ends the program seen, else 0
 // The terminal hung up, as a write that failed found: taken as its SIGHUP,
 // which goes to the session's leader and reaches the program late (from

@@ -4,11 +4,19 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <array>
+
 #include "coarse_clock.hpp"
 #include "input_ready.hpp"
 #include "signals.hpp"
 
 namespace console::platform {
+
+namespace {
+// A cursor position report after its ESC: [ 9999 ; 9999 R.
+constexpr int longest_report_rest = 11;
+} // namespace
 
 void TerminalKeyboard::arrive(const DecodedKeys& keys) {
     for (const PcKey& key : keys) {
@@ -18,14 +26,26 @@ void TerminalKeyboard::arrive(const DecodedKeys& keys) {
 
 Fill TerminalKeyboard::fill(int timeout_ms) {
     const Fill ready = wait_for_input(fd_, timeout_ms);
-    return ready == Fill::arrived ? read_one() : ready;
+    if (ready != Fill::arrived) {
+        return ready;
+    }
+    const Fill got = read(1);
+    // The rest of a sequence begun while the cursor's position is awaited,
+    // when no more waits than its reply holds, in one read: the reply
+    // costs a key typed behind it little.
+    int waiting = 0;
+    if (got == Fill::arrived && decoder_.waiting() && decoder_.awaits_cursor_report() &&
+        ioctl(fd_, FIONREAD, &waiting) == 0 && waiting > 0 && waiting <= longest_report_rest) {
+        read(static_cast<std::size_t>(waiting));
+    }
+    return got;
 }
 
-Fill TerminalKeyboard::read_one() {
-    std::uint8_t byte = 0;
-    const ssize_t n = ::read(fd_, &byte, 1);
-    if (n == 1) {
-        arrive(decoder_.feed(byte));
+Fill TerminalKeyboard::read(std::size_t most) {
+    std::array<std::uint8_t, longest_report_rest> bytes{};
+    const ssize_t n = ::read(fd_, bytes.data(), std::min(most, bytes.size()));
+    for (ssize_t i = 0; i < n; ++i) {
+        arrive(decoder_.feed(bytes[i]));
     }
     const Fill got = after_read(n);
     if (got == Fill::ended && hung_up(fd_)) {
@@ -38,9 +58,8 @@ void TerminalKeyboard::expire() {
     arrive(decoder_.timeout());
 }
 
-std::optional<CursorReport> TerminalKeyboard::await_cursor_report(int within_ms) {
-    decoder_.await_cursor_report();
-    const std::int64_t give_up_ms = coarse_now_ms() + within_ms;
+std::optional<CursorReport> TerminalKeyboard::cursor_report_within(int timeout_ms) {
+    const std::int64_t give_up_ms = coarse_now_ms() + timeout_ms;
     for (;;) {
         if (auto report = decoder_.take_cursor_report()) {
             return report;
@@ -56,7 +75,7 @@ void TerminalKeyboard::look_at_source() {
     int waiting = 0;
     while (!ctrl_c_waiting() && ioctl(fd_, FIONREAD, &waiting) == 0 && waiting > 0) {
         for (; waiting > 0 && !ctrl_c_waiting(); --waiting) {
-            if (read_one() != Fill::arrived) {
+            if (read(1) != Fill::arrived) {
                 return;
             }
         }
@@ -66,7 +85,7 @@ void TerminalKeyboard::look_at_source() {
 void TerminalKeyboard::look_behind_read() {
     int waiting = 0;
     if (ioctl(fd_, FIONREAD, &waiting) == 0 && waiting == 1) {
-        read_one();
+        read(1);
     }
 }
 

@@ -14,9 +14,10 @@ namespace console::platform {
 
 class TerminalKeyboard : public KeysNotReturned {
   public:
-    // sequence_timeout_ms: how long a begun sequence waits for its next byte.
-    TerminalKeyboard(int fd, int sequence_timeout_ms)
-        : fd_(fd), sequence_timeout_ms_(sequence_timeout_ms) {}
+    // sequence_timeout_ms: how long a begun sequence waits for its next
+    // byte; decoder: UTF-8's, or the terminal's single-byte character set's.
+    TerminalKeyboard(int fd, int sequence_timeout_ms, const KeyDecoder& decoder = {})
+        : fd_(fd), sequence_timeout_ms_(sequence_timeout_ms), decoder_(decoder) {}
 
     [[nodiscard]] bool has_key() const { return keys_.has_key(); }
     // Callers test has_key() first.
@@ -49,16 +50,20 @@ class TerminalKeyboard : public KeysNotReturned {
     [[nodiscard]] int sequence_timeout_ms() const { return sequence_timeout_ms_; }
     void expire();
 
-    // The terminal's reply to a cursor position query just sent, waited for
-    // up to within_ms; keys typed meanwhile wait their turn, and a reply
-    // that comes later is still taken whole.
-    std::optional<CursorReport> await_cursor_report(int within_ms);
+    // A cursor position query is sent: its reply is taken whole, whenever
+    // it comes.
+    void await_cursor_report() { decoder_.await_cursor_report(); }
+    // That reply, once it came, waited for up to timeout_ms (0: only one
+    // already read); keys typed meanwhile wait their turn.
+    std::optional<CursorReport> cursor_report_within(int timeout_ms);
 
     // Drops every key typed and not yet read.
     void discard();
 
   private:
-    Fill read_one(); // one byte: none is taken that no key needs
+    // At most `most` bytes, no more than a position reply's rest: none is
+    // taken that no key needs.
+    Fill read(std::size_t most);
     void arrive(const DecodedKeys& keys);
 
     int fd_;

@@ -11,6 +11,10 @@ bool same_modes(const termios& a, const termios& b) {
 }
 } // namespace
 
+bool in_foreground_on(int fd) noexcept {
+    return tcgetpgrp(fd) == getpgrp();
+}
+
 TerminalModes::TerminalModes(int fd, TerminalUse use) : fd_(fd) {
     saved_ = tcgetattr(fd, &original_) == 0;
     used_ = original_;
@@ -30,10 +34,26 @@ void TerminalModes::enter() const noexcept {
 }
 
 void TerminalModes::restore() const noexcept {
-    termios now{};
-    if (saved_ && tcgetattr(fd_, &now) == 0 && same_modes(now, used_)) {
+    if (holder() == Holder::this_program) {
         tcsetattr(fd_, TCSANOW, &original_);
     }
+}
+
+void TerminalModes::resume() const noexcept {
+    if (holder() == Holder::as_found) {
+        enter();
+    }
+}
+
+TerminalModes::Holder TerminalModes::holder() const noexcept {
+    termios now{};
+    if (!saved_ || tcgetattr(fd_, &now) != 0) {
+        return Holder::none;
+    }
+    if (same_modes(now, used_)) {
+        return Holder::this_program;
+    }
+    return same_modes(now, original_) ? Holder::as_found : Holder::another_program;
 }
 
 } // namespace console::platform

@@ -4,6 +4,8 @@
 
 #include <termios.h>
 
+#include <cstdint>
+
 namespace console::platform {
 
 enum class TerminalUse {
@@ -14,6 +16,10 @@ enum class TerminalUse {
     // echoed over the page.
     display,
 };
+
+// This process's group has terminal fd, not the shell nor another job.
+// Async-signal-safe.
+[[nodiscard]] bool in_foreground_on(int fd) noexcept;
 
 class TerminalModes {
   public:
@@ -30,6 +36,16 @@ class TerminalModes {
     // (one beside it in a pipeline, say): they are its to restore.
     // Async-signal-safe.
     void restore() const noexcept;
+
+    // After a stop, into the modes of its use again where the terminal has
+    // those it was found in (the shell put them back meanwhile, or this
+    // program handed them back); another program's are left alone.
+    // Async-signal-safe.
+    void resume() const noexcept;
+
+    // Whose modes the terminal has now.
+    enum class Holder : std::uint8_t { this_program, as_found, another_program, none };
+    [[nodiscard]] Holder holder() const noexcept;
 
   private:
     int fd_;

@@ -1,5 +1,7 @@
 #include "core/key_decoder.hpp"
 
+#include "core/cp437.hpp"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -364,6 +366,34 @@ INSTANTIATE_TEST_SUITE_P(
         // A reply that comes after the wait for it gave up is still no key.
         ReportCase{"late_after_keys", {"ab"s, pause, "\033[1;5Rc"s}, {'a', 'b', 'c'}, {{1, 5}}}),
     [](const testing::TestParamInfo<ReportCase>& info) { return info.param.name; });
+
+// ---- A single-byte character set: Latin-1, whose bytes are their code points ----
+
+class SingleByteCases : public testing::TestWithParam<Case> {};
+
+TEST_P(SingleByteCases, DecodeToPcCodes) {
+    SingleByteCodes latin1{};
+    for (unsigned byte = 0x80; byte <= 0xFF; ++byte) {
+        latin1[byte - 0x80] = cp437::from_unicode(byte).value_or(0);
+    }
+    KeyDecoder decoder(latin1);
+    EXPECT_EQ(decode(decoder, GetParam().steps), GetParam().expected);
+    EXPECT_FALSE(decoder.waiting());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Latin1, SingleByteCases,
+    testing::Values(Case{"accented_letters", {"\xE9\xE0\xFC"s}, {0x82, 0x85, 0x81}},
+                    Case{"section_and_pilcrow_below_80h", {"\xA7\xB6"s}, {0x15, 0x14}},
+                    Case{"absent_from_cp437_gives_nothing",
+                         {"a\xC0\x80"
+                          "b"s},
+                         {'a', 'b'}},
+                    // Not a UTF-8 lead byte and its continuation: two keys.
+                    Case{"no_utf8_sequence", {"\xE9\xA7"s}, {0x82, 0x15}},
+                    Case{"alt_with_a_character_gives_nothing", {"\x1B\xE9z"s}, {'z'}},
+                    Case{"sequences_as_in_utf8", {"\x1B[A\xE9"s}, {0, 0x48, 0x82}}),
+    test_name);
 
 TEST(KeyDecoderTest, RowOneReplyUnawaitedIsCtrlF3) {
     KeyDecoder decoder;

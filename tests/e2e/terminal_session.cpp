@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <termios.h>
 #include <unistd.h>
+#include <utility>
 #include <vterm.h>
 
 #include "support/child.hpp"
@@ -62,8 +63,11 @@ struct TerminalSession::Impl {
     bool alternate_screen = false;
     std::string received;
     bool answers_queries = true;
+    bool holds_answers = false;
+    std::string held_answers;
 
-    Impl(int rows, int columns, bool answers) : terminal(rows, columns), answers_queries(answers) {
+    Impl(int rows, int columns, bool answers, bool holds)
+        : terminal(rows, columns), answers_queries(answers), holds_answers(holds) {
         if (::tcgetattr(terminal.slave(), &initial_modes) != 0) {
             fail("cannot read the pseudo-terminal's modes");
         }
@@ -76,8 +80,10 @@ struct TerminalSession::Impl {
             [](const char* bytes, std::size_t size, void* user) {
                 auto* self = static_cast<Impl*>(user);
                 const int fd = self->terminal.master();
-                if (self->answers_queries && fd >= 0 &&
-                    !test_support::write_all(fd, std::string_view(bytes, size))) {
+                if (self->answers_queries && self->holds_answers) {
+                    self->held_answers.append(bytes, size);
+                } else if (self->answers_queries && fd >= 0 &&
+                           !test_support::write_all(fd, std::string_view(bytes, size))) {
                     fail("cannot write to the pseudo-terminal");
                 }
             },
@@ -158,7 +164,8 @@ struct TerminalSession::Impl {
 };
 
 TerminalSession::TerminalSession(SessionOptions options)
-    : impl_(new Impl(options.rows, options.columns, options.answers_queries)) {
+    : impl_(
+          new Impl(options.rows, options.columns, options.answers_queries, options.holds_answers)) {
     try {
         impl_->start(options);
     } catch (...) {
@@ -202,6 +209,11 @@ void TerminalSession::send_signal(int signal) {
 
 void TerminalSession::close_master() {
     impl_->terminal.close_master();
+}
+
+void TerminalSession::release_answers() {
+    impl_->holds_answers = false;
+    type(std::exchange(impl_->held_answers, {}));
 }
 
 bool TerminalSession::wait_until(const std::function<bool()>& done,
@@ -367,6 +379,10 @@ termios another_programs_modes(termios modes) {
 void TerminalSession::take_modes_as_another_program() {
     const termios modes = another_programs_modes(impl_->initial_modes);
     ::tcsetattr(impl_->terminal.slave(), TCSANOW, &modes);
+}
+
+void TerminalSession::put_back_modes_as_the_shell() {
+    ::tcsetattr(impl_->terminal.slave(), TCSANOW, &impl_->initial_modes);
 }
 
 bool TerminalSession::modes_are_another_programs() const {

@@ -32,6 +32,8 @@ struct SessionOptions {
     // false: a terminal that never answers the program's queries (its
     // cursor's position, its attributes).
     bool answers_queries = true;
+    // true: its answers wait until release_answers(), as over a slow link.
+    bool holds_answers = false;
 };
 
 struct Position {
@@ -62,6 +64,8 @@ class TerminalSession {
     void resize(int rows, int columns);
     void send_signal(int signal);
     void close_master();
+    // Sends the answers held so far, and answers at once from now on.
+    void release_answers();
 
     // Feeds the terminal's output to the emulator until done() holds or the
     // time runs out; returns whether it held.
@@ -99,6 +103,9 @@ class TerminalSession {
     // on, echo off), as one beside the child in a pipeline does; then
     // whether they are still those.
     void take_modes_as_another_program();
+    // Puts back the modes the terminal had before the child started, as a
+    // shell does while its job is stopped.
+    void put_back_modes_as_the_shell();
     [[nodiscard]] bool modes_are_another_programs() const;
 
   private:

@@ -2,6 +2,7 @@
 // TAB stops and the page's wrap count from the terminal's column.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 
 #include <string>
@@ -98,11 +99,20 @@ TEST(LineModeAfterTextLeftMidLine, FibonaccisPromptWrapsAtThePagesWidthOnAWiderT
     EXPECT_EQ(session.cursor(), (e2e::Position{4, 0})) << session.screen_text();
 }
 
-TEST(LineModeAfterTextLeftMidLine, AveragesTabStopsCountFromTheShellsText) {
-    e2e::TerminalSession session(through_shell("printf abc; exec \"$0\"", average_path));
+// The terminal answers at once, or only once the prompt shows, as over a
+// slow link: the prompt goes out with the question all the same, and the
+// answer, taken with the first key, sets the TAB stops after it.
+class AveragesTabStops : public ::testing::TestWithParam<bool> {};
+
+TEST_P(AveragesTabStops, CountFromTheShellsText) {
+    const bool answer_held = GetParam();
+    e2e::SessionOptions options = through_shell("printf abc; exec \"$0\"", average_path);
+    options.holds_answers = answer_held;
+    e2e::TerminalSession session(options);
     const std::string prompt = "abc" + std::string(average_prompt) + " ";
     ASSERT_TRUE(session.wait_for_row(0, prompt.substr(0, prompt.size() - 1), startup))
         << session.screen_text();
+    session.release_answers();
     // Each digit once the one before is echoed: keys typed ahead are flushed.
     session.type("7");
     ASSERT_TRUE(session.wait_for_row(0, prompt + "7")) << session.screen_text();
@@ -117,6 +127,34 @@ TEST(LineModeAfterTextLeftMidLine, AveragesTabStopsCountFromTheShellsText) {
     expect_exit_code(session, 128 + SIGTERM);
     EXPECT_EQ(session.cursor(), (e2e::Position{2, 0})) << session.screen_text();
     EXPECT_TRUE(session.modes_restored());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, AveragesTabStops, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return std::string(info.param ? "held_until_the_prompt" : "at_once");
+                         });
+
+// Keys typed ahead end the program before the answer comes: the end waits
+// for it, and the shell reads only what was typed for it.
+TEST(LineModeWithALateAnswer, IsTakenAtTheEndBeforeTheShellReads) {
+    e2e::SessionOptions options;
+    options.argv = {"/bin/sh", "-c",
+                    "\"$0\"; line=$(head -n 1 | tr -cd '[:print:]'); printf 'shell got: %s\\n' "
+                    "\"$line\"",
+                    fibonacci_path};
+    options.holds_answers = true;
+    e2e::TerminalSession session(options);
+    ASSERT_TRUE(session.wait_for_row(0, fibonacci_prompt, startup)) << session.screen_text();
+    session.type("8x");
+    ASSERT_TRUE(session.wait_for_row(2, std::string(closing_text) + "x")) << session.screen_text();
+    session.settle(std::chrono::milliseconds(50)); // past the program's own end
+    session.release_answers();
+    ASSERT_TRUE(session.wait_until([&] { return session.modes_restored(); }))
+        << session.screen_text();
+    session.settle();
+    session.type("echo hi\r");
+    EXPECT_TRUE(session.wait_for_text("shell got: echo hi")) << session.screen_text();
+    expect_exit_code(session, 0);
 }
 
 // The terminal is asked only where the keys are typed on it and its

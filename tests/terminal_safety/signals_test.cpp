@@ -243,32 +243,83 @@ INSTANTIATE_TEST_SUITE_P(Outputs, HangUpWithoutItsSignal,
                                                                                : "to_a_full_pipe");
                          });
 
-// The shell's Ctrl-Z (SIGTSTP), then fg (SIGCONT): the user's terminal while
-// the program is stopped, then its whole page again, the screen having been
-// the shell's meanwhile.
-TEST(StopAndContinue, HandTheTerminalBackThenRedrawThePage) {
+// A stop from outside, then fg (SIGCONT), the shell having put its own
+// modes back meanwhile: the program's modes and its whole page again, and
+// keys that work without Enter. A stop the program sees first hands the
+// terminal back while the job is stopped; SIGSTOP cannot be seen.
+struct Stop {
+    const char* name;
+    int signal;
+    bool handed_back;
+};
+
+constexpr Stop stops[] = {
+    {"SIGTSTP", SIGTSTP, true},
+    {"SIGTTIN", SIGTTIN, true},
+    {"SIGTTOU", SIGTTOU, true},
+    {"SIGSTOP", SIGSTOP, false},
+};
+
+void PrintTo(const Stop& stop, std::ostream* out) {
+    *out << stop.name;
+}
+
+class StopAndContinue : public ::testing::TestWithParam<Stop> {};
+
+void stop_and_continue(e2e::TerminalSession& session, const Stop& stop) {
+    session.send_signal(stop.signal);
+    ASSERT_TRUE(session.wait_until([&] { return has_stopped(session.pid()); }, end_bound))
+        << "not stopped by " << stop.name;
+    session.settle();
+    if (stop.handed_back) {
+        EXPECT_TRUE(session.modes_restored());
+        EXPECT_FALSE(session.alternate_screen()) << session.screen_text();
+        EXPECT_TRUE(session.cursor_visible()) << session.screen_text();
+    }
+    session.put_back_modes_as_the_shell();
+    session.send_signal(SIGCONT);
+}
+
+TEST_P(StopAndContinue, RedrawsTrailsPageInItsModes) {
     if (!process_files_available) {
         GTEST_SKIP() << "follows the program through /proc, which only Linux has";
     }
     e2e::TerminalSession session(started(trail_path));
     ASSERT_TRUE(session.wait_until([&] { return trail_obstacles_shown(session); }, startup))
         << session.screen_text();
-
-    session.send_signal(SIGTSTP);
-    ASSERT_TRUE(session.wait_until([&] { return has_stopped(session.pid()); }, end_bound))
-        << "not stopped by SIGTSTP";
-    session.settle();
-    EXPECT_TRUE(session.modes_restored());
-    EXPECT_FALSE(session.alternate_screen()) << session.screen_text();
-    EXPECT_TRUE(session.cursor_visible()) << session.screen_text();
-
-    session.send_signal(SIGCONT);
+    ASSERT_NO_FATAL_FAILURE(stop_and_continue(session, GetParam()));
+    const std::size_t continued_at = session.received().size();
+    // The whole page is sent again, its obstacles too.
     EXPECT_TRUE(session.wait_until([&] {
-        return session.alternate_screen() && trail_obstacles_shown(session);
+        return session.alternate_screen() && trail_obstacles_shown(session) &&
+               session.received().find('*', continued_at) != std::string::npos;
     })) << session.screen_text();
+    EXPECT_FALSE(session.echoes_typed_keys());
     session.send_signal(SIGTERM);
     expect_exit_code(session, 128 + SIGTERM, end_bound);
 }
+
+TEST_P(StopAndContinue, TakesFibonaccisKeysOneByOneAgain) {
+    if (!process_files_available) {
+        GTEST_SKIP() << "follows the program through /proc, which only Linux has";
+    }
+    e2e::TerminalSession session(started(fibonacci_path));
+    ASSERT_TRUE(session.wait_for_row(0, fibonacci_prompt, startup)) << session.screen_text();
+    ASSERT_NO_FATAL_FAILURE(stop_and_continue(session, GetParam()));
+    ASSERT_TRUE(session.wait_until([&] { return !session.echoes_typed_keys(); }))
+        << "the shell's modes kept after the continue";
+    session.type("8");
+    ASSERT_TRUE(session.wait_for_row(1, "R = 21")) << session.screen_text();
+    EXPECT_EQ(session.row_text(0), std::string(fibonacci_prompt) + " 8") << session.screen_text();
+    session.type("x");
+    expect_exit_code(session, 0);
+    EXPECT_TRUE(session.modes_restored());
+}
+
+INSTANTIATE_TEST_SUITE_P(Stops, StopAndContinue, ::testing::ValuesIn(stops),
+                         [](const ::testing::TestParamInfo<Stop>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace
 } // namespace terminal_safety

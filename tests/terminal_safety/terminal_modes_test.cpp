@@ -25,6 +25,28 @@ TEST(ModesTakenMeanwhile, StayTheOtherProgramsWhenTrailEnds) {
     EXPECT_TRUE(session.modes_are_another_programs()) << "trail put back what it found at start";
 }
 
+// A pager in the pipeline, started after fibonacci set the terminal raw:
+// it saves those modes, sets its own, and puts the saved ones back when it
+// quits, after fibonacci has ended. fibonacci leaves the pager's modes alone
+// meanwhile and, once its own are back, puts back those it found.
+TEST(ModesTakenMeanwhile, AreNotLeftRawByAPagerThatQuitsAfterTheProgram) {
+    // The pager waits for fibonacci's first output, by when its modes are set.
+    const std::string pager =
+        "head -c 1 >/dev/null; saved=$(stty -g </dev/tty); "
+        "stty isig icrnl opost -icanon -echo </dev/tty; mine=$(stty -g </dev/tty); "
+        "printf 'pager took the terminal\\n' >/dev/tty; cat >/dev/null; "
+        "if [ \"$(stty -g </dev/tty)\" = \"$mine\" ]; then kept=kept; else kept=changed; fi; "
+        "printf 'pager modes %s\\n' $kept >/dev/tty; "
+        "dd bs=1 count=1 </dev/tty >/dev/null 2>&1; stty \"$saved\" </dev/tty";
+    e2e::TerminalSession session(through_shell("\"$0\" | { " + pager + "; }", fibonacci_path));
+    ASSERT_TRUE(session.wait_for_text("pager took the terminal", startup)) << session.screen_text();
+    session.type("8x"); // fibonacci's keys, while the pager reads its pipe
+    ASSERT_TRUE(session.wait_for_text("pager modes kept")) << session.screen_text();
+    session.type("q");
+    expect_exit_code(session, 0);
+    EXPECT_TRUE(session.modes_restored()) << "left in fibonacci's raw modes";
+}
+
 class KeypadModesSetBefore : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(KeypadModesSetBefore, StaySet) {
