@@ -26,6 +26,8 @@ export const inFirefoxNo = {
   scriptedPaste: firefox && 'Firefox gives a paste event made by a script no text',
   scriptsOff: firefox && "Firefox's WebDriver BiDi cannot turn a page's scripts off",
   devTools: firefox && "the download is watched through Chromium's DevTools protocol",
+  accessibilityTree: firefox && "the accessibility tree is read through Chromium's DevTools protocol",
+  primarySelection: firefox && "a double click through Firefox's WebDriver BiDi selects no word to paste",
 };
 
 export const breakCode = 130;

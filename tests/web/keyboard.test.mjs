@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
 import {
-  codesOf, ended, handed, mirrorRows, openProgram, press, scriptedRun, startBrowser, strike, type, watchKeys,
+  codesOf, ended, handed, inFirefoxNo, mirrorRows, openProgram, press, scriptedRun, startBrowser, strike, type, watchKeys,
 } from './browser.mjs';
 
 let session;
@@ -158,7 +158,18 @@ for (const panel of [false, true]) {
     );
     const far = controls.filter((name) => !(presses.get(name) <= 12)).map((name) => `${name}: ${presses.get(name)}`);
     assert.deepEqual(far, []);
-    // Back to the screen from the way out.
+    await page.close();
+  });
+}
+
+// Back to the screen from the way out: Shift+Tab, then Tab. On a page of
+// its own, as a walk past the last control may leave the page's window.
+for (const panel of [false, true]) {
+  test(`Tab leads back to the screen from the way out, the trace panel ${panel ? 'shown' : 'hidden'}`, async () => {
+    const page = await openProgram(session, 'fibonacci');
+    if (panel) {
+      await page.click('#trace-toggle');
+    }
     await page.focus('#screen');
     await strike(page, '.', ['Control']);
     await strike(page, 'Tab', ['Shift']);
@@ -199,7 +210,7 @@ test('fibonacci: Alt with the keypad\'s digits types the code they make', async 
   await page.close();
 });
 
-test('fibonacci: a middle click on the screen pastes the primary selection as keys', async () => {
+test('fibonacci: a middle click on the screen pastes the primary selection as keys', { skip: inFirefoxNo.primarySelection }, async () => {
   const page = await openProgram(session, 'fibonacci');
   // A word selected with the pointer is the primary selection.
   await page.evaluate(() => {
@@ -208,9 +219,12 @@ test('fibonacci: a middle click on the screen pastes the primary selection as ke
     word.textContent = '9x';
     document.body.append(word);
   });
+  // The pointer acts on what is in view.
+  await page.$eval('#word', (element) => element.scrollIntoView());
   const word = await (await page.$('#word')).boundingBox();
   await page.mouse.click(word.x + 2, word.y + word.height / 2, { clickCount: 2 });
   assert.equal(await page.evaluate(() => getSelection().toString()), '9x');
+  await page.$eval('#screen', (element) => element.scrollIntoView());
   const box = await (await page.$('#screen')).boundingBox();
   await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2, { button: 'middle' });
   const { code } = await ended(page);

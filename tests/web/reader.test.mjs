@@ -3,7 +3,7 @@
 // until it ends; the programs' text is marked Italian, the page English.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { ended, openProgram, press, startBrowser, strike } from './browser.mjs';
+import { ended, inFirefoxNo, openProgram, press, startBrowser, strike } from './browser.mjs';
 
 let session;
 before(async () => {
@@ -63,7 +63,7 @@ test('only the told region is live; the programs\' text is Italian on an English
 // As the browser's accessibility tree gives them to a screen reader: the
 // screen an application, which takes the keys in a reader's browse mode
 // too, and the rows a named region that holds their text.
-test('the screen is an application with its name; the rows\' text a region a reader finds', async () => {
+test('the screen is an application with its name; the rows\' text a region a reader finds', { skip: inFirefoxNo.accessibilityTree }, async () => {
   const page = await openProgram(session, 'fibonacci');
   const screen = await page.accessibility.snapshot({ root: await page.$('#screen') });
   assert.equal(screen.role, 'application');
