@@ -49,6 +49,9 @@ const characters = codePoints.map((u) => String.fromCodePoint(u));
 export class Screen {
   constructor(canvas, textRows) {
     this.canvas = canvas;
+    // The pixel ratio the page opened at: a larger one since is the
+    // browser's zoom.
+    this.openingRatio = window.devicePixelRatio || 1;
     this.context = canvas.getContext('2d');
     this.image = new ImageData(width, height);
     this.pixels = new Uint32Array(this.image.data.buffer);
@@ -192,9 +195,9 @@ export class Screen {
 
   // Device pixels per glyph pixel: what fills the room the page gives the
   // screen, its width and the window's height below the controls, at the
-  // browser's zoom; where the zoom has made the controls tall, the window's
-  // whole height, so that zooming in never makes the screen smaller in
-  // device pixels. A whole number within a tenth of that is taken instead,
+  // browser's zoom; zoomed in since the page opened, or where the zoom has
+  // made the controls tall, the window's whole height, so that zooming in
+  // never makes the screen smaller in device pixels. A whole number within a tenth of that is taken instead,
   // so that every glyph pixel is the same square of device pixels; any
   // other scale is drawn smoothed, so that no row or stroke of a glyph is
   // dropped. The canvas's own pixels are device pixels either way.
@@ -203,7 +206,8 @@ export class Screen {
     const box = this.canvas.parentElement.getBoundingClientRect();
     this.roomWidth = this.canvas.parentElement.clientWidth;
     const above = box.top + window.scrollY;
-    const below = window.innerHeight - bottomMargin - (above <= controlsShare * window.innerHeight ? above : 0);
+    const zoomedIn = ratio > this.openingRatio || above > controlsShare * window.innerHeight;
+    const below = window.innerHeight - bottomMargin - (zoomedIn ? 0 : above);
     const room = Math.min((box.width * ratio) / width, (below * ratio) / height);
     const whole = Math.floor(room);
     this.scale = whole >= 1 && whole >= room * crispShare ? whole : room;

@@ -4,7 +4,7 @@
 // is as bright as the share of it that the glyph's lit pixels cover.
 import assert from 'node:assert/strict';
 import { after, before, test } from 'node:test';
-import { firefox, openProgram, startBrowser, strike } from './browser.mjs';
+import { firefox, openProgram, painted, startBrowser, strike } from './browser.mjs';
 
 let session;
 before(async () => {
@@ -104,3 +104,25 @@ test('zoomed in to 200% and 400%, the screen is no smaller in device pixels than
     assert.ok(width >= atFirst[0] && height >= atFirst[1], `${sizes.map((size) => size.join('x')).join(', ')}`);
   }
 });
+
+// The same zoom on a page already open, as a reader zooms in on what they
+// are reading: in a large window too, whose controls are a small share of
+// its height.
+for (const [windowWidth, windowHeight] of [[1280, 900], [1920, 1080]]) {
+  test(`a ${windowWidth}x${windowHeight} window zoomed in while open: the screen no smaller in device pixels`, { skip: firefox && "Firefox's emulated zoom widens its scroll bar" }, async () => {
+    const page = await openProgram(session, 'fibonacci', { width: windowWidth, height: windowHeight, deviceScaleFactor: 1 });
+    const size = () => page.$eval('#screen', (canvas) => [canvas.width, canvas.height]);
+    const sizes = [await size()];
+    for (const zoom of [2, 4]) {
+      await page.setViewport({ width: windowWidth / zoom, height: windowHeight / zoom, deviceScaleFactor: zoom });
+      await page.waitForFunction((ratio) => window.devicePixelRatio === ratio, {}, zoom);
+      await painted(page);
+      sizes.push(await size());
+    }
+    const [atFirst, ...zoomed] = sizes;
+    for (const [width, height] of zoomed) {
+      assert.ok(width >= atFirst[0] && height >= atFirst[1], `${sizes.map((size) => size.join('x')).join(', ')}`);
+    }
+    await page.close();
+  });
+}
