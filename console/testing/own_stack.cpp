@@ -4,6 +4,13 @@
 
 #ifndef __EMSCRIPTEN__
 #include <cxxabi.h>
+#ifdef _LIBCPP_VERSION
+// libc++abi has it, as every C++ ABI runtime does, and declares it only in
+// a header of its own sources.
+namespace __cxxabiv1 {
+extern "C" void* __cxa_get_globals() noexcept;
+} // namespace __cxxabiv1
+#endif
 #endif
 
 namespace console::testing {

@@ -260,9 +260,10 @@ TEST(ConsoleHandBack, ShowsAnUncaughtExceptionAfterThePage) {
     ASSERT_TRUE(session.wait_exit());
     EXPECT_TRUE(session.modes_restored());
     EXPECT_FALSE(session.alternate_screen()) << session.screen_text();
-    EXPECT_TRUE(session.wait_for_text("left the program")) << session.screen_text();
+    // The C++ runtime's own words, which name the exception's type.
+    EXPECT_TRUE(session.wait_for_text("runtime_error")) << session.screen_text();
     const std::string screen = session.screen_text();
-    EXPECT_LT(screen.find("hidden"), screen.find("left the program")) << screen;
+    EXPECT_LT(screen.find("hidden"), screen.find("runtime_error")) << screen;
     EXPECT_EQ(screen.find("hidden"), screen.rfind("hidden")) << "the page's text left once\n"
                                                              << screen;
 }
