@@ -34,7 +34,14 @@ fi
 
 rc=0
 (cd "$work" && "$tree/run" man fibonacci >"$work/page" 2>"$work/err") || rc=$?
-[[ $rc == 0 ]] || fail "./run man fibonacci ended with $rc: $(cat "$work/err")"
+if command -v man >/dev/null; then
+    [[ $rc == 0 ]] || fail "./run man fibonacci ended with $rc: $(cat "$work/err")"
+else
+    # A machine without man (a minimal Debian) is told where the page is.
+    [[ $rc == 1 ]] && grep -q 'the page is build/man/fibonacci.1' "$work/err" ||
+        fail "./run man fibonacci without man ended with $rc: $(cat "$work/err")"
+    cp "$tree/build/man/fibonacci.1" "$work/page"
+fi
 grep -q "console-programs $(cd "$tree" && source tools/setup.sh && project_version)" "$work/page" ||
     fail "the page does not name the version: $(tail -n 2 "$work/page")"
 ! grep -q '@' "$work/page" || fail "the page holds a placeholder: $(grep '@' "$work/page")"
